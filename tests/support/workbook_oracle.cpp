@@ -1,0 +1,35 @@
+#include "workbook_oracle.h"
+
+#include "run_process.h"
+
+#include <unistd.h>
+
+#ifndef TESTSUPPORT_DIR
+#error "TESTSUPPORT_DIR must name tests/support"
+#endif
+
+namespace testsupport {
+
+oracle_result read_workbook(const std::string &path) {
+    oracle_result r;
+    process_result p = run_process({"/usr/bin/python3", TESTSUPPORT_DIR "/xls_dump.py", path}, 120);
+    if (p.exit_code != 0) {
+        r.complaint = p.err.empty() ? "reader exited with " + std::to_string(p.exit_code) : p.err;
+        return r;
+    }
+    r.book = nlohmann::json::parse(p.out);
+    r.ok = true;
+    return r;
+}
+
+std::string gnumeric_complaints(const std::string &path, bool &available) {
+    available = access("/usr/bin/ssconvert", X_OK) == 0;
+    if (!available) return std::string();
+    temp_dir dir;
+    process_result p = run_process({"/usr/bin/ssconvert", path, dir.file("out.csv")}, 120);
+    std::string complaints = p.err;
+    if (p.exit_code != 0) complaints += "\nssconvert exited with " + std::to_string(p.exit_code);
+    return complaints;
+}
+
+}  // namespace testsupport
