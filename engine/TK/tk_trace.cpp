@@ -14,7 +14,8 @@ void tk_trace(int level, const char *format, ...) {
 }
 
 std::string tk_trace_secret(const std::string &secret) {
-    return secret.empty() ? std::string("(none)") : "(" + std::to_string(secret.size()) + " characters)";
+    // A fixed mask: neither the text nor its length shows.
+    return secret.empty() ? std::string("(empty)") : std::string("***");
 }
 
 tk_tracer::tk_tracer(const std::string &log, int threshold_level, bool crlf, bool time_stamped)

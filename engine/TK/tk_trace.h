@@ -16,7 +16,7 @@
 
 void tk_trace(int level, const char *format, ...) TK_PRINTF(2, 3);
 
-// What a trace shows instead of a secret: its length only.
+// What a trace shows instead of a secret: "***", or "(empty)" for "".
 std::string tk_trace_secret(const std::string &secret);
 
 class tk_tracer : public tk_singleton<tk_tracer> {

@@ -1,0 +1,41 @@
+// Opening a PDF document with the engine's own messages.
+//
+// Stands in for the PDF library's document constructor with its setup and
+// encryption check: the library's failure codes become level-1 tk_exception
+// objects with fixed texts, and the library never prints anything.
+//
+// Requires the library's globalParams to exist (the converter creates it).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class PDFDoc;
+
+// "The program cannot read PDF document. It might be corrupted or\ndoes not
+// comply with Adobe PDF format."
+extern const char *const pdf_cannot_read_message;
+// "Incorrect password"
+extern const char *const pdf_incorrect_password_message;
+
+// Opens `file_name`, trying it as given, then in lower case, then in upper
+// case (only regular files count; a FIFO never blocks). An absent password
+// counts as empty; the library tries the owner password, then the user one.
+//
+// Returns the document, which the caller owns:
+//   - opened (isOk() true) for a readable document, unencrypted (an "Encrypt"
+//     entry that is not a dictionary counts as none) or authorised;
+//   - not opened (isOk() false, getErrorCode() 1) when no form of the name
+//     opens as a file; nothing is raised then.
+// Raises tk_exception level 1:
+//   - pdf_cannot_read_message: not a PDF, a table or catalog the library
+//     cannot read even after repair, an "Encrypt" dictionary whose filter is
+//     not "Standard" or is missing;
+//   - pdf_incorrect_password_message: a wrong or missing password, or a
+//     "Standard" encryption the library cannot handle (unknown version or
+//     revision).
+// Installs the silent diagnostics reporter first (pdf_silence_library).
+std::unique_ptr<PDFDoc> pdf_open_document(const std::string &file_name,
+                                          const std::optional<std::string> &owner_password = std::nullopt,
+                                          const std::optional<std::string> &user_password = std::nullopt);
