@@ -1,0 +1,63 @@
+#include "CellNumber.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+namespace textlayer {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// White space as the C locale's isspace sees it.
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+locale_t classicLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+}  // namespace
+
+bool readCellNumber(const std::string &text, double &value) {
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n && isBlank(text[i])) ++i;
+    // The number proper, rewritten for the conversion: the d/D exponent of
+    // old Fortran-style output is spelt e.
+    std::string number;
+    if (i < n && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    size_t digits = 0;
+    while (i < n && isDigit(text[i])) { number += text[i++]; ++digits; }
+    if (i < n && text[i] == '.') {
+        number += text[i++];
+        while (i < n && isDigit(text[i])) { number += text[i++]; ++digits; }
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
+        if (j < n && isDigit(text[j])) {
+            number += 'e';
+            number.append(text, i + 1, j - i - 1);
+            while (j < n && isDigit(text[j])) number += text[j++];
+            i = j;
+        }
+        // An exponent letter without digits is not part of the number; the
+        // letter is then trailing text.
+    }
+    if (i != n) return false;
+    const locale_t loc = classicLocale();
+    double v;
+    if (loc != static_cast<locale_t>(nullptr))
+        v = strtod_l(number.c_str(), nullptr, loc);
+    else
+        v = std::strtod(number.c_str(), nullptr);
+    if (std::isinf(v)) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace textlayer

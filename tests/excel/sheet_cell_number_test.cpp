@@ -1,0 +1,71 @@
+#include "CellNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct NumberCase {
+    const char *text;
+    bool isNumber;
+    double value;
+};
+
+const NumberCase numberCases[] = {
+    {"42", true, 42},
+    {"12.50", true, 12.5},
+    {"-3", true, -3},
+    {"+7", true, 7},
+    {"-0.25", true, -0.25},
+    {".5", true, 0.5},
+    {"5.", true, 5},
+    {" 12", true, 12},          // leading white space is allowed
+    {"\t\n12", true, 12},
+    {"1e3", true, 1000},
+    {"1E-2", true, 0.01},
+    {"1d5", true, 100000},      // Fortran-style exponents
+    {"2D+2", true, 200},
+    {"1e-400", true, 0},        // underflow still reads as a number
+    {"007", true, 7},
+    {"12 ", false, 0},          // trailing blank
+    {"12.50 kg", false, 0},
+    {"12,50", false, 0},        // decimal comma
+    {"1,234", false, 0},        // thousands separator
+    {"1.234.567", false, 0},
+    {"0x1A", false, 0},
+    {"inf", false, 0},
+    {"-infinity", false, 0},
+    {"nan", false, 0},
+    {"1e999", false, 0},        // overflows to infinity
+    {"1e", false, 0},
+    {"1e+", false, 0},
+    {"1.5d", false, 0},
+    {".", false, 0},
+    {"-", false, 0},
+    {"+.", false, 0},
+    {"", false, 0},
+    {"   ", false, 0},
+    {"--5", false, 0},
+    {"5-", false, 0},
+    {"1/2", false, 0},
+    {"12%", false, 0},
+    {"$5", false, 0},
+    {"3\xB2", false, 0},       // superscript two in Latin-1
+};
+
+class CellNumberGrammar : public testing::TestWithParam<NumberCase> {};
+
+TEST_P(CellNumberGrammar, ReadsExactlyTheGrammar) {
+    const NumberCase &c = GetParam();
+    double value = -12345;
+    ASSERT_EQ(textlayer::readCellNumber(c.text, value), c.isNumber) << '"' << c.text << '"';
+    if (c.isNumber)
+        EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
+    else
+        EXPECT_EQ(value, -12345) << "value untouched for \"" << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CellNumberGrammar, testing::ValuesIn(numberCases));
+
+}  // namespace
