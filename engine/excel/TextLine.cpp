@@ -1,0 +1,105 @@
+#include "TextLine.h"
+
+#include "OverlapRatio.h"
+#include "TextWord.h"
+
+#include <cmath>
+
+namespace textlayer {
+
+namespace {
+int signOf(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+}  // namespace
+
+TextLine::TextLine(TextBlock *blkA, int rotA, double baseA)
+    : xMin(0), xMax(-1), base(baseA), blk(blkA), rot(rotA), yMin(0), yMax(-1), words(nullptr),
+      lastWord(nullptr), len(0), next(nullptr), colGroupId(0), gap(0), cellId(0) {}
+
+TextLine::~TextLine() {
+    while (words) {
+        TextWord *w = words->next;
+        delete words;
+        words = w;
+    }
+}
+
+void TextLine::addWord(TextWord *word) {
+    if (words) {
+        // A single leading character (a bullet, a drop cap) does not set the
+        // baseline for the words that follow it.
+        if (words == lastWord && words->len == 1 && word->len > 1) base = word->base;
+        lastWord->next = word;
+    } else {
+        words = word;
+        cellId = word->cellId;
+    }
+    if (colGroupId == 0 && word->colGroupId != 0) colGroupId = word->colGroupId;
+    if (xMin > xMax) {
+        xMin = word->xMin;
+        xMax = word->xMax;
+        yMin = word->yMin;
+        yMax = word->yMax;
+    } else {
+        if (word->xMin < xMin) xMin = word->xMin;
+        if (word->xMax > xMax) xMax = word->xMax;
+        if (word->yMin < yMin) yMin = word->yMin;
+        if (word->yMax > yMax) yMax = word->yMax;
+    }
+    lastWord = word;
+    if (word->colGroupId == 0 && colGroupId != 0) word->colGroupId = colGroupId;
+}
+
+double TextLine::avgFontSize() const {
+    double sum = 0;
+    int n = 0;
+    for (const TextWord *w = words; w; w = w->next) {
+        if (w->fontSize > 0) sum += w->len * w->fontSize;
+        n += w->len;
+    }
+    return n > 0 ? sum / n : 0;
+}
+
+int TextLine::primaryCmp(const TextLine *other) const {
+    double d;
+    if (rot == other->rot) {
+        switch (rot) {
+        case 0:
+        default: d = xMin - other->xMin; break;
+        case 1: d = yMin - other->yMin; break;
+        case 2: d = other->xMax - xMax; break;
+        case 3: d = other->yMax - yMax; break;
+        }
+    } else {
+        d = (rot == 1 || rot == 3) ? yMin - other->yMin : xMin - other->xMin;
+    }
+    return signOf(d);
+}
+
+int TextLine::secondaryCmp(const TextLine *other) const {
+    const TextLine *a = this, *b = other;
+    const double sA = a->avgFontSize(), sB = b->avgFontSize();
+    const bool sizesKnown = sA > 0 || sB > 0;
+    const double r = sizesKnown ? (sA > sB ? sB / sA : sA / sB) : 0;
+    double ref = sA;
+    if (sB > sA && b->words && b->words->len > 1) ref = sB;
+    if (ref == 0) ref = 8;
+
+    if (a->rot == 1 || a->rot == 3) {
+        if (maxOverlapRatio(b->xMin, b->xMax, a->xMin, a->xMax) > 0.5) return 0;
+        return signOf(b->base - a->base);
+    }
+    if (sizesKnown) {
+        const double ov = maxOverlapRatio(a->yMin, a->yMax, b->yMin, b->yMax);
+        if (r >= 0.6 && ov > 0.7) return 0;
+        if (r < 0.6 && ov > 0.9) return 0;
+        if (r > 0.7 && std::fabs(a->base - b->base) < 0.5 * ref) return 0;
+    }
+    return signOf(a->base - b->base);
+}
+
+int TextLine::cmpYX(const TextLine *a, const TextLine *b) {
+    const int c = a->secondaryCmp(b);
+    return c != 0 ? c : a->primaryCmp(b);
+}
+
+}  // namespace textlayer

@@ -1,0 +1,106 @@
+// The text layer of one page: turns the characters of the 72-dpi text pass
+// into words filed in four rotation pools, then (coalesce) into blocks of
+// lines, which dump writes as one worksheet.
+//
+// Geometry: points in device space at 72 dpi, y growing downwards from the
+// top left of the page. Rotation 0..3 in quarter turns: 0 reads towards
+// increasing x (base is a y), 1 increasing y (base an x), 2 decreasing x,
+// 3 decreasing y.
+//
+// Ownership: the page owns its pools (with their words), its block array
+// (blocks own their lines, lines their words) and its font records. Words,
+// lines and blocks stay until the next startPage, clear or destruction.
+//
+// Call order per page: startPage, then updateFont / beginWord / addChar /
+// endWord as the library reports the page, then coalesce and dump.
+#pragma once
+
+#include "TextBlock.h"
+#include "TextFontInfo.h"
+#include "TextLine.h"
+#include "TextPool.h"
+#include "TextWord.h"
+
+#include <CharTypes.h>  // CharCode, Unicode
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class GfxState;
+class xls_workbook;
+class xls_worksheet;
+class xls_cell;
+
+namespace textlayer {
+
+class TextRegion;
+class TextColumnGroup;
+class ColumnGrid;
+class PageRegionsBuilding;
+
+class TextPage {
+public:
+    // The page size cap, points, on both axes.
+    static constexpr double maxPageSize = 1583.0;
+    // Tiny characters (|advance| < 3 points on both axes) kept per page.
+    static constexpr int maxTinyChars = 50000;
+
+    // keepTinyChars: the "textKeepTinyChars" setting (off by default).
+    explicit TextPage(bool keepTinyChars = false);
+    ~TextPage();
+    TextPage(const TextPage &) = delete;
+    TextPage &operator=(const TextPage &) = delete;
+
+    // --- Words and characters (the text pass) ---
+    // Clears the previous page and takes the state's page size, capped at
+    // maxPageSize; a null state gives 0 by 0.
+    void startPage(const GfxState *state);
+    // Frees every word, line, block and font record; back to an empty page.
+    void clear();
+    void updateFont(const GfxState *state);
+    // (x, y): the current text point in user space.
+    void beginWord(const GfxState *state, double x, double y);
+    // One character as the library reports it: start (x, y) and advance
+    // (dx, dy) in user space, code c of nBytes bytes, uLen Unicode codes
+    // (u may be null when uLen is 0). Characters with non-finite geometry
+    // are dropped (their bytes still count).
+    void addChar(const GfxState *state, double x, double y, double dx, double dy, CharCode c,
+                 int nBytes, const Unicode *u, int uLen);
+    void endWord();
+    // Files a finished word in the pool of its rotation (taking ownership);
+    // a word without characters is destroyed.
+    void addWord(TextWord *word);
+
+    // --- Page coalescing (defined with the layout code) ---
+    // Words into blocks and lines, with cell and column-group ids.
+    void coalesce();
+
+    // --- Page to worksheet (defined with the worksheet writer) ---
+    void dump(xls_workbook *workbook, int pageCount);
+    int dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *grid, int firstRow);
+    int dumpLines(xls_worksheet *sheet, ColumnGrid *grid, int firstRow, double xMin, double xMax,
+                  TextLine **lines, int n);
+    // Cell font of a line's first word; either argument may be null.
+    static void setCellFont(const TextLine *line, xls_cell *cell);
+    // Appends the 8-bit cell text of one Unicode code.
+    static void appendCellChar(std::string &text, Unicode code);
+
+    // --- State ---
+    double pageWidth = 0, pageHeight = 0;   // points, each at most maxPageSize
+    TextWord *curWord = nullptr;            // word being built (owned), null between words
+    int charPos = 0;                        // content-stream bytes of all codes seen on the page
+    TextFontInfo *curFont = nullptr;        // current font record (in `fonts`)
+    double curFontSize = 0;                 // current transformed font size, points
+    int nest = 0;                           // beginWord calls inside an open word
+    int nTinyChars = 0;                     // tiny characters seen on the page
+    bool lastCharOverlap = false;           // the previous character overlapped its predecessor
+    std::unique_ptr<TextPool> pools[4];     // index = rotation; owned
+    std::vector<TextBlock *> blocks;        // built by coalesce; owned, freed by clear
+    int nBlocks = 0;                        // == blocks.size()
+    std::vector<std::unique_ptr<TextFontInfo>> fonts;  // every font record of the page
+
+    bool keepTinyChars;                     // keep every tiny character
+};
+
+}  // namespace textlayer
