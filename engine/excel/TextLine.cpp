@@ -3,6 +3,7 @@
 #include "OverlapRatio.h"
 #include "TextWord.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace textlayer {
@@ -100,6 +101,57 @@ int TextLine::secondaryCmp(const TextLine *other) const {
 int TextLine::cmpYX(const TextLine *a, const TextLine *b) {
     const int c = a->secondaryCmp(b);
     return c != 0 ? c : a->primaryCmp(b);
+}
+
+}  // namespace textlayer
+
+namespace textlayer {
+
+void TextLine::coalesce() {
+    double space = 0;
+    if (words && words->next) {
+        const double fs = words->fontSize;
+        if (words->len > 1 || words->next->len > 1) {
+            space = 0.1 * fs;
+        } else {
+            // A run of single characters (letter-spaced text) sets the space
+            // from its own tightest gap.
+            double minSpace = words->primaryDelta(words->next);
+            for (TextWord *w0 = words->next, *w1 = w0->next; minSpace > 0 && w1;
+                 w0 = w1, w1 = w1->next) {
+                if (w1->len > 1) minSpace = 0;
+                const double d = w0->primaryDelta(w1);
+                if (d < minSpace) minSpace = d;
+            }
+            space = minSpace <= 0 ? 0.1 * fs : std::min(1.3 * minSpace, 0.4 * fs);
+        }
+
+        TextWord *w0 = words;
+        while (w0->next) {
+            TextWord *w1 = w0->next;
+            if (w0->primaryDelta(w1) >= space) {
+                w0->spaceAfter = true;
+                w0 = w1;
+            } else if (w0->font == w1->font && std::fabs(w0->fontSize - w1->fontSize) < 0.05 * fs &&
+                       w1->charPos == w0->charPos + w0->charLen) {
+                w0->merge(w1);
+                w0->next = w1->next;
+                if (lastWord == w1) lastWord = w0;
+                delete w1;
+            } else {
+                w0 = w1;
+            }
+        }
+    }
+
+    len = 0;
+    for (const TextWord *w = words; w; w = w->next) len += w->len + (w->spaceAfter ? 1 : 0);
+    text.clear();
+    text.reserve(static_cast<size_t>(len));
+    for (const TextWord *w = words; w; w = w->next) {
+        text.insert(text.end(), w->text.begin(), w->text.begin() + w->len);
+        if (w->spaceAfter) text.push_back(0x20);
+    }
 }
 
 }  // namespace textlayer
