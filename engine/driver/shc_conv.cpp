@@ -1,0 +1,96 @@
+#include "shc_conv.h"
+
+#include "ExcelOutputDev.h"
+#include "error_handler.h"
+#include "pdf_open.h"
+#include "raster_pass.h"
+#include "tk_exception.h"
+#include "tk_trace.h"
+
+#include <PDFDoc.h>
+#include <SplashOutputDev.h>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <optional>
+
+const char *const shc_cannot_write_message = "Cannot write the destination file.";
+
+sheetcraft_convertor::sheetcraft_convertor() = default;
+
+sheetcraft_convertor::~sheetcraft_convertor() noexcept = default;
+
+void sheetcraft_convertor::set_page_range(const std::string &text) {
+    pages.clear();
+    range_text = text;
+    pages = parse_page_range(text);
+}
+
+void sheetcraft_convertor::convert() {
+    if (source.empty() || destination.empty()) throw tk_mail_assertion("shc_conv", 200);
+
+    const std::time_t now = std::time(nullptr);
+    std::tm t {};
+    localtime_r(&now, &t);
+    tk_trace(3, "Conversion started on %02d/%02d/%04d at %02d:%02d:%02d\n", t.tm_mday, t.tm_mon + 1,
+             t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+    tk_trace(3, "src=[%s]\ndest=[%s]", source.c_str(), destination.c_str());
+
+    try {
+        run_document();
+    } catch (const tk_final_exception &) {
+        return;
+    } catch (const tk_exception &e) {
+        error_handler::instance().handle(e);
+    } catch (const std::exception &e) {
+        tk_trace(3, "ERROR:\n%s", e.what());
+        std::fprintf(stderr, "%s\n", e.what());
+        std::fflush(stderr);
+        failed = true;
+    } catch (...) {
+        std::fprintf(stderr, "Unknown exception\n");
+        std::fflush(stderr);
+        failed = true;
+    }
+}
+
+void sheetcraft_convertor::run_document() {
+    // The document keeps no reference to these; an empty password and none
+    // open the same documents.
+    const std::optional<std::string> owner(password), user(password);
+    std::unique_ptr<PDFDoc> doc = pdf_open_document(source, owner, user);
+    // Only if the file vanished after the main routine's check.
+    if (!doc->isOk()) throw tk_exception(pdf_cannot_read_message, tk_exception::level_fatal);
+
+    const int document_pages = doc->getNumPages();
+    const uint32_t document_count = document_pages > 0 ? static_cast<uint32_t>(document_pages) : 0;
+    page_count = document_count;
+    if (!pages.empty()) {
+        uint64_t listed = 0;
+        for (const page_span &s : pages) listed += uint64_t(s.last) - s.first + 1;
+        page_count = static_cast<uint32_t>(std::min<uint64_t>(listed, UINT32_MAX));
+    }
+
+    // Declared in creation order so that unwinding destroys them in reverse:
+    // the output device first (writing the pages done so far), then the
+    // raster device, the ruling-line processor and the document.
+    raster_pass raster(*doc, settings().vector_antialias);
+    auto output = std::make_unique<ExcelOutputDev>(destination, settings().keep_tiny_chars);
+
+    walk_pages(pages.empty() ? std::vector<page_span>{{1, document_count}} : pages, document_count,
+               [&](uint32_t p) { convert_page(*output, raster.device(), *doc, static_cast<int>(p)); });
+
+    const bool written = output->save();
+    output.reset();
+    if (!written) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
+}
+
+void sheetcraft_convertor::convert_page(ExcelOutputDev &output, SplashOutputDev &raster, PDFDoc &doc,
+                                        int page) {
+    tk_trace(1, "sheetcraft_convertor::convert_page(%d)", page);
+    raster_pass::display(raster, doc, page, resolution);
+    doc.displayPage(&output, page, 72, 72, 0, false, true, true);
+    tk_trace(2, "Right after processing page #%d", page);
+    tk_singleton<ExcelOutputDev>::instance().writePage();
+}

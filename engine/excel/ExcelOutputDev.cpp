@@ -1,0 +1,72 @@
+#include "ExcelOutputDev.h"
+
+#include "TextPage.h"
+#include "pdf_ulin.h"
+#include "shc_conv.h"
+#include "xls_workbook.h"
+
+#include <GfxState.h>
+
+ExcelOutputDev::ExcelOutputDev(const std::string &fileNameA, bool keepTinyChars) {
+    if (fileNameA.empty()) return;
+    fileName = fileNameA;
+    workbook = std::make_unique<xls_workbook>();
+    ok = true;
+    text = std::make_unique<textlayer::TextPage>(keepTinyChars);
+}
+
+ExcelOutputDev::~ExcelOutputDev() noexcept {
+    text.reset();
+    if (workbook && !saved) {
+        try {
+            save();
+        } catch (...) {
+            // Reached while a failed run unwinds; its own report follows.
+        }
+    }
+}
+
+bool ExcelOutputDev::save() {
+    if (!workbook || saved) return true;
+    saved = true;
+    if (workbook->sheet_count() == 0) return true;
+    return workbook->dump(fileName) == xls_workbook::written;
+}
+
+void ExcelOutputDev::startPage(int, GfxState *state, XRef *) {
+    if (tk_singleton<pdf_uline_processor>::exists()) {
+        pdf_uline_processor &lines = tk_singleton<pdf_uline_processor>::instance();
+        if (lines.mode_flag && sheetcraft_convertor::instance().graphics) lines.tableBuilding();
+    }
+    if (text) text->startPage(state);
+    pageStarted = true;
+}
+
+void ExcelOutputDev::updateFont(GfxState *state) {
+    if (text) text->updateFont(state);
+}
+
+void ExcelOutputDev::beginString(GfxState *state, const GooString *) {
+    if (text) text->beginWord(state, state->getCurX(), state->getCurY());
+}
+
+void ExcelOutputDev::endString(GfxState *) {
+    if (text) text->endWord();
+}
+
+void ExcelOutputDev::drawChar(GfxState *state, double x, double y, double dx, double dy, double, double,
+                              CharCode code, int nBytes, const Unicode *u, int uLen) {
+    if (text) text->addChar(state, x, y, dx, dy, code, nBytes, u, uLen);
+}
+
+void ExcelOutputDev::writePage() {
+    if (!text) return;
+    // A page the library could not load never started: it becomes an empty
+    // sheet rather than a second copy of the previous page.
+    if (!pageStarted) text->startPage(nullptr);
+    pageStarted = false;
+    text->coalesce();
+    text->dump(workbook.get(), pageCount);
+    ++pageCount;
+    tk_singleton<pdf_uline_processor>::instance().flush();
+}

@@ -1,0 +1,77 @@
+// The output device of the 72-dpi text pass: it hands every character of a
+// page to the text layer and, once the page is over, writes the page as the
+// next worksheet of the document's workbook.
+//
+// One device per document (a process-wide singleton). Per page the converter
+// lets the library render into it (startPage, then updateFont / beginString /
+// drawChar / endString in content order) and then calls writePage. All text
+// geometry is in points, y growing downwards from the top left of the page
+// (upsideDown). Paths and links do not reach the text layer; the ruling
+// lines come from the raster pass, and table recognition over them starts in
+// startPage when the converter's `graphics` flag is set.
+//
+// Ownership: the device owns the workbook and the current page's text layer;
+// the workbook grows by one worksheet per writePage and lives until the
+// device goes. The destination path is kept whole (no length limit).
+//
+// Writing: save() writes the workbook and says whether it worked; a workbook
+// without sheets writes no file and counts as saved. A device destroyed
+// without save() (a failed run unwinding) writes what it has, silently.
+#pragma once
+
+#include "tk_singleton.h"
+
+#include <OutputDev.h>
+
+#include <memory>
+#include <string>
+
+class xls_workbook;
+namespace textlayer {
+class TextPage;
+}
+
+class ExcelOutputDev : public tk_singleton<ExcelOutputDev>, public OutputDev {
+public:
+    // An empty file name makes a device that is not ok and takes no pages.
+    explicit ExcelOutputDev(const std::string &fileNameA, bool keepTinyChars = false);
+    ~ExcelOutputDev() noexcept override;
+
+    virtual bool isOk() const { return ok; }
+    // Coalesces the page's words, adds its worksheet "Page_<n>" (n counts
+    // pages written), then empties the ruling-line processor's lists. A
+    // missing processor is an internal error.
+    virtual void writePage();
+    // Writes the workbook to the destination once. False when it could not
+    // be written; true when written or when there was no sheet to write.
+    bool save();
+
+    int getPageCount() const { return pageCount; }
+    const std::string &getFileName() const { return fileName; }
+
+    // --- OutputDev ---
+    bool upsideDown() override { return true; }
+    bool useDrawChar() override { return true; }
+    bool interpretType3Chars() override { return false; }
+    // Images and shadings carry no text.
+    bool needNonText() override { return false; }
+    void startPage(int pageNum, GfxState *state, XRef *xref) override;
+    void updateFont(GfxState *state) override;
+    void stroke(GfxState *) override {}
+    void fill(GfxState *) override {}
+    void eoFill(GfxState *) override {}
+    void beginString(GfxState *state, const GooString *s) override;
+    void endString(GfxState *state) override;
+    void drawChar(GfxState *state, double x, double y, double dx, double dy, double originX,
+                  double originY, CharCode code, int nBytes, const Unicode *u, int uLen) override;
+    void processLink(AnnotLink *) override {}
+
+private:
+    std::string fileName;
+    std::unique_ptr<xls_workbook> workbook;   // null without a file name
+    std::unique_ptr<textlayer::TextPage> text;   // null without a file name
+    bool ok = false;
+    int pageCount = 0;
+    bool pageStarted = false;   // startPage seen since the last writePage
+    bool saved = false;
+};

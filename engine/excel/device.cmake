@@ -1,0 +1,13 @@
+# The text pass's output device: characters into the text layer, pages into
+# the workbook.
+# Built once the ruling-line processor's header exists.
+if(NOT EXISTS ${PROJECT_SOURCE_DIR}/engine/PDFR/pdf_ulin.h)
+  return()
+endif()
+add_library(excel_device STATIC
+    ${CMAKE_CURRENT_LIST_DIR}/ExcelOutputDev.cpp
+)
+target_include_directories(excel_device PUBLIC ${CMAKE_CURRENT_LIST_DIR}
+    # The converter's header, for its table-recognition flag.
+    PRIVATE ${PROJECT_SOURCE_DIR}/engine/driver)
+target_link_libraries(excel_device PUBLIC excel_sheet excel_layout excel_text pdfr xls tk poppler_private)
