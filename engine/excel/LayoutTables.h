@@ -1,0 +1,33 @@
+// The layout code's access to the page's recognised tables, held by the
+// ruling-line store (pdf_uline_processor). Cell ids are decoded only here.
+#pragma once
+
+#include "pdf_ulin.h"
+
+namespace textlayer {
+
+using LayoutTable = pdf_uline_processor::reg_item;
+using LayoutCell = pdf_uline_processor::cell_item;
+
+// Cell ids of table cells start here; smaller ids (0) lie outside tables.
+constexpr int firstTableCellId = 10000;
+
+inline bool isTableCellId(int cellId) { return cellId >= firstTableCellId; }
+
+// True when the store exists in table mode, so words get cell ids.
+bool tableLookupActive();
+// Cell id of the first table cell holding the box (points), 0 for none.
+// Only while tableLookupActive().
+int lookupCellId(double xMin, double xMax, double yMin, double yMax);
+
+// The table of a cell id when it can hold lines in columns (at least two
+// column bounds, its first row of cells present); null otherwise. Raises
+// tk_mail_assertion when no store exists.
+const LayoutTable *tableOfCell(int cellId);
+// Index of the cell within its table, -1 when unknown.
+int cellIndexOf(int cellId);
+// The cell's box, null when unknown. Raises tk_mail_assertion when no
+// store exists.
+const LayoutCell *layoutCell(int cellId);
+
+}  // namespace textlayer

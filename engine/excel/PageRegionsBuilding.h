@@ -1,0 +1,70 @@
+// The regions of one page, built by the constructor from the page's blocks.
+//
+// Lines of rotations 0 and 2 are regrouped into regions stacked down the
+// page, each with side-by-side column groups; a group may hold sub-regions
+// (a narrower layout inside the column, or a table). Vertical text (blocks of
+// rotation 1 or 3) goes into a region with id TextRegion::verticalTextId,
+// first in `regions`, which the worksheet never shows.
+//
+// Building writes two line fields: `gap` (a working field) and `cellId`,
+// negated once a table line is placed. No line of rotation 0 or 2 is lost:
+// every one ends in some region, except lines of one character narrower
+// than dotWidth, which are never placed.
+//
+// Ownership: owns its regions (which own their groups and sub-regions) and
+// the sorted line array; the lines themselves belong to their blocks, which
+// must outlive this object.
+//
+// Needs the ruling-line store (pdf_uline_processor) when some line lies in a
+// table cell; without one, tk_mail_assertion is raised.
+#pragma once
+
+#include "TextRegion.h"
+
+#include <memory>
+#include <vector>
+
+namespace textlayer {
+
+class TextBlock;
+class TextColumnGroup;
+class TextLine;
+
+class PageRegionsBuilding {
+public:
+    PageRegionsBuilding(TextBlock *const *blocks, int nBlocks);
+    ~PageRegionsBuilding();
+    PageRegionsBuilding(const PageRegionsBuilding &) = delete;
+    PageRegionsBuilding &operator=(const PageRegionsBuilding &) = delete;
+
+    // The tests the building runs on the sorted line array; i indexes `lines`.
+    // rowSpansGroups also raises the `gap` of the lines of the row.
+    bool rowSpansGroups(TextRegion &region, int i);
+    int rowConflict(const TextColumnGroup &group, int i) const;       // 0, 1 or 2
+    int regionRowConflict(const TextRegion &region, int i) const;     // 0, 1 or 2
+    bool groupOverlapsRegion(const TextRegion &region, const TextColumnGroup &group) const;
+    bool regionEnds(const TextRegion &region, int i) const;
+    // Closes the region's open sub-regions and appends it to `regions`.
+    void closeRegion(std::unique_ptr<TextRegion> region);
+
+    int nRegions() const { return static_cast<int>(regions.size()); }
+
+    std::vector<std::unique_ptr<TextRegion>> regions;  // top-level, in completion order
+    std::vector<TextLine *> lines;                     // lines of rotation 0 and 2, sorted (not owned)
+    int nLines = 0;                                    // == lines.size()
+
+private:
+    void build(TextBlock *const *blocks, int nBlocks);
+    void collectVerticalText(TextBlock *const *blocks, int nBlocks);
+    void tableStep(int i);
+    void textStep(int i);
+    void endCurrentRegion();
+    // The row run from i: one past its last line.
+    int rowRunEnd(int i) const;
+
+    std::unique_ptr<TextRegion> current;  // the region receiving lines
+    bool tableTaken = false;              // `current` holds a table in one of its groups
+    int nextId = 0;
+};
+
+}  // namespace textlayer
