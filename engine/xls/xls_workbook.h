@@ -35,6 +35,7 @@ public:
         cannot_create = -1,  // the destination is a folder or other non-file, or
                              // no file can be created in its folder
         write_failed = -2,   // a write, the close or the rename failed
+        out_of_memory = -3,  // the workbook could not be built in memory
         file_too_large = xls_compound_file::too_large,  // beyond the format's sector numbers
         no_sheets = -100,    // nothing to write; no file is created
     };
@@ -60,7 +61,7 @@ public:
     // The next record of the "Book" stream (records of 2000 data bytes or
     // more come as a first piece and CONTINUE pieces), or null at the end,
     // after which the stream starts again.
-    std::unique_ptr<xls_record> next_book_record();
+    std::unique_ptr<xls_biff_record> next_book_record();
 
     xls_global_records &globals() { return *globals_; }
 
@@ -68,7 +69,9 @@ private:
     enum class stream_state { start, globals, sheets, continued, end };
     int build_book();
     int write_file(const std::string &file_name);
-    std::unique_ptr<xls_record> split_or_pass(std::unique_ptr<xls_record> candidate, stream_state back);
+    std::unique_ptr<xls_biff_record> split_or_pass(std::unique_ptr<xls_biff_record> candidate,
+                                                   stream_state back);
+    std::unique_ptr<xls_biff_record> next_piece();
 
     xls_summary_info summary_info_;
     xls_doc_summary_info doc_summary_info_;
@@ -79,7 +82,7 @@ private:
     // "Book" stream generator.
     stream_state state_ = stream_state::start;
     stream_state return_state_ = stream_state::start;
-    std::unique_ptr<xls_record> current_;  // the record being cut into pieces
+    std::unique_ptr<xls_biff_record> current_;  // the record being cut into pieces
     std::uint32_t piece_offset_ = 0;       // data bytes of current_ handed out so far
     bool first_pass_ = true;
     std::uint32_t globals_size_ = 0;
