@@ -1,0 +1,286 @@
+// Table recognition: rules grouped into tables by nearness and colour, row
+// and column bounds from long rules, cells from the bounds.
+#include "pdf_ulin.h"
+
+#include "OverlapRatio.h"
+#include "TolerantSort.h"
+#include "pdf_ulin_grid.h"
+#include "tk_trace.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using textlayer::maxOverlapRatio;
+
+namespace {
+
+typedef pdf_uline_processor::line_item line_item;
+typedef pdf_uline_processor::reg_item reg_item;
+
+// A table's grid is bounded by the page (rows and columns more than 7 px
+// apart); more cells than this only come from degenerate input.
+constexpr std::size_t max_cells = 250000;
+
+double width(const line_item &l) { return l.xMax - l.xMin; }
+double height(const line_item &l) { return l.yMax - l.yMin; }
+bool horizontal(const line_item &l) { return height(l) < 7; }
+bool starts_table(const line_item &l) { return width(l) >= 7 || height(l) >= 7; }
+bool candidate(const line_item &l) { return l.id == 0 && (width(l) >= 15 || height(l) >= 15); }
+
+bool same_colour(const reg_item &t, const line_item &l) {
+    return std::abs(t.r - l.r) < 2 && std::abs(t.g - l.g) < 2 && std::abs(t.b - l.b) < 2;
+}
+
+bool touches(const reg_item &t, const line_item &l) {
+    return maxOverlapRatio(t.yMin - 4, t.yMax + 4, l.yMin, l.yMax) > 0 &&
+           maxOverlapRatio(t.xMin - 4, t.xMax + 4, l.xMin, l.xMax) > 0;
+}
+
+void cover(reg_item &t, const line_item &l) {
+    t.xMin = std::min(t.xMin, l.xMin);
+    t.xMax = std::max(t.xMax, l.xMax);
+    t.yMin = std::min(t.yMin, l.yMin);
+    t.yMax = std::max(t.yMax, l.yMax);
+}
+
+// Grows table t (number n) until no free candidate of its colour meets its
+// box widened by 4 px. The result is the least box closed under that rule,
+// whatever order the rules are looked at in, so only rules in grid buckets
+// near the box are ever examined: each bucket once per table, plus the
+// rules seen there that have not joined yet.
+void grow(reg_item &t, int n, std::vector<line_item> &lines, const pdf_ulin_grid &grid, std::vector<int> &seen) {
+    std::vector<int> pending;
+    for (int i : grid.spread())
+        if (same_colour(t, lines[i])) pending.push_back(i), seen[i] = n;
+    int vc0 = 1, vc1 = 0, vr0 = 1, vr1 = 0;   // buckets already visited (none)
+    for (;;) {
+        const int c0 = pdf_ulin_grid::column(t.xMin - 4), c1 = pdf_ulin_grid::column(t.xMax + 4);
+        const int r0 = pdf_ulin_grid::row(t.yMin - 4), r1 = pdf_ulin_grid::row(t.yMax + 4);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c) {
+                if (c >= vc0 && c <= vc1 && r >= vr0 && r <= vr1) continue;
+                for (const int *e = grid.begin(c, r); e != grid.end(c, r); ++e) {
+                    if (seen[*e] == n) continue;
+                    seen[*e] = n;
+                    if (lines[*e].id == 0 && same_colour(t, lines[*e])) pending.push_back(*e);
+                }
+            }
+        vc0 = c0, vc1 = c1, vr0 = r0, vr1 = r1;
+        bool joined = false;
+        std::size_t kept = 0;
+        for (std::size_t p = 0; p < pending.size(); ++p) {
+            line_item &l = lines[pending[p]];
+            if (l.id != 0) continue;
+            if (touches(t, l)) {
+                l.id = 1000 * n;
+                cover(t, l);
+                joined = true;
+            } else {
+                pending[kept++] = pending[p];
+            }
+        }
+        pending.resize(kept);
+        if (!joined) return;
+    }
+}
+
+// Orders the held rules: by id, horizontal before vertical, then rows (or
+// columns) top to bottom (left to right), and within one row (column) by
+// xMin (yMin). A row is a chain of rules each starting within 7 px of the
+// rows' lowest edge so far, which makes the order a strict weak one; rules
+// of rows more than 7 px apart keep their top-to-bottom order.
+void sort_rules(std::vector<line_item> &lines) {
+    struct keyed {
+        line_item l;
+        int vertical;
+        long band;
+    };
+    std::vector<keyed> items;
+    items.reserve(lines.size());
+    for (const line_item &l : lines) items.push_back({l, horizontal(l) ? 0 : 1, 0});
+    auto lead = [](const keyed &a) { return a.vertical ? a.l.xMin : a.l.yMin; };
+    auto trail = [](const keyed &a) { return a.vertical ? a.l.xMax : a.l.yMax; };
+    auto along = [](const keyed &a) { return a.vertical ? a.l.yMin : a.l.xMin; };
+    auto three_way = [](double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); };
+    textlayer::tolerantSort(items, [&](const keyed &a, const keyed &b) {
+        if (a.l.id != b.l.id) return a.l.id < b.l.id ? -1 : 1;
+        if (a.vertical != b.vertical) return a.vertical < b.vertical ? -1 : 1;
+        return three_way(lead(a), lead(b));
+    });
+    long band = 0;
+    double reach = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const bool fresh = i == 0 || items[i].l.id != items[i - 1].l.id || items[i].vertical != items[i - 1].vertical;
+        if (fresh || reach + 7 < lead(items[i])) {
+            ++band;
+            reach = trail(items[i]);
+        } else {
+            reach = std::max(reach, trail(items[i]));
+        }
+        items[i].band = band;
+    }
+    textlayer::tolerantSort(items, [&](const keyed &a, const keyed &b) {
+        if (a.band != b.band) return a.band < b.band ? -1 : 1;
+        return three_way(along(a), along(b));
+    });
+    for (std::size_t i = 0; i < items.size(); ++i) lines[i] = items[i].l;
+}
+
+// Row bounds of table t from its horizontal rules lines[i..end) (in order);
+// i is left at the first rule that is not horizontal.
+void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, std::size_t end, std::vector<double> &bounds) {
+    double last = 0.0;   // 0.0 means "no row yet", as the original did
+    while (i < end && horizontal(lines[i])) {
+        const line_item &f = lines[i];
+        const double x0 = f.xMin, s = f.yMin + f.yMax;
+        double x1 = f.xMax;
+        bool gap = false;
+        std::size_t j = i + 1;
+        for (; j < end && horizontal(lines[j]) && std::fabs(lines[j].yMin + lines[j].yMax - s) < 7; ++j) {
+            const line_item &l = lines[j];
+            if (std::fabs(l.xMin - x1) > 7 && maxOverlapRatio(l.xMin, l.xMax, x0, x1) < 0)
+                gap = true;
+            else
+                x1 = std::max(x1, l.xMax);
+        }
+        if (x1 - x0 > 0.8 * (t.xMax - t.xMin) && !gap && (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
+            bounds.push_back(s / 2);
+            last = s / 2;
+        } else {
+            for (std::size_t m = i; m < j; ++m) lines[m].id = 0;
+        }
+        i = j;
+    }
+}
+
+void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, std::size_t end, std::vector<double> &bounds) {
+    double last = 0.0;
+    while (i < end && !horizontal(lines[i])) {
+        const line_item &f = lines[i];
+        const double y0 = f.yMin, s = f.xMin + f.xMax;
+        double y1 = f.yMax;
+        bool gap = false;
+        std::size_t j = i + 1;
+        for (; j < end && !horizontal(lines[j]) && std::fabs(lines[j].xMin + lines[j].xMax - s) < 7; ++j) {
+            const line_item &l = lines[j];
+            if (std::fabs(l.yMin - y1) > 7 && maxOverlapRatio(l.yMin, l.yMax, y0, y1) < 0)
+                gap = true;
+            else
+                y1 = std::max(y1, l.yMax);
+        }
+        if (std::fabs(t.yMax - y1) < 10 && !gap && y1 - y0 > 0.5 * (t.yMax - t.yMin) &&
+            (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
+            bounds.push_back(s / 2);
+            last = s / 2;
+        } else {
+            for (std::size_t m = i; m < j; ++m) lines[m].id = 0;
+        }
+        i = j;
+    }
+}
+
+void complete_edges(std::vector<double> &bounds, double lo, double hi) {
+    if (bounds.empty()) return;
+    if (lo + 10 < bounds.front()) bounds.insert(bounds.begin(), lo);
+    if (bounds.back() + 10 < hi) bounds.push_back(hi);
+}
+
+}  // namespace
+
+pdf_uline_processor::reg_item::reg_item(double xMinA, double xMaxA, double yMinA, double yMaxA, int idA, byte rA, byte gA, byte bA)
+    : id(idA), r(rA), g(gA), b(bA), xMin(xMinA), xMax(xMaxA), yMin(yMinA), yMax(yMaxA) {
+    thickness = (xMax - xMin < 7 ? xMax - xMin : yMax - yMin) * k;
+    if (thickness < 0.3) thickness = 0.3;
+}
+
+void pdf_uline_processor::reg_item::cellsBuilding(std::vector<double> rowBounds, std::vector<double> colBounds) {
+    tk_trace(1, "pdf_uline_processor::reg_item::cellsBuilding");
+    if (rowBounds.size() >= 2 && colBounds.size() >= 2)
+        cells.reserve((rowBounds.size() - 1) * (colBounds.size() - 1));
+    for (std::size_t i = 0; i + 1 < rowBounds.size(); ++i)
+        for (std::size_t j = 0; j + 1 < colBounds.size(); ++j) {
+            cells.push_back({colBounds[j] * k, colBounds[j + 1] * k, rowBounds[i] * k, rowBounds[i + 1] * k});
+            tk_trace(1, "Cell%d_%d: xMin=%.2f,yMin=%.2f xMax=%.2f,yMax%.2f \n", static_cast<int>(i), static_cast<int>(j),
+                     colBounds[j], rowBounds[i], colBounds[j + 1], rowBounds[i + 1]);
+        }
+    xMin *= k;
+    xMax *= k;
+    yMin *= k;
+    yMax *= k;
+}
+
+int pdf_uline_processor::reg_item::is_inCell(double xMinA, double xMaxA, double yMinA, double yMaxA) const {
+    tk_trace(1, "pdf_uline_processor::reg_item::is_inCell \xe4\xeb\xff \xf2\xe5\xea\xf1\xf2\xe0 x=%lg..%lg,y=%lg..%lg", xMinA, xMaxA, yMinA, yMaxA);
+    if (!(yMin - 2.5 < yMinA && yMaxA < yMax + 2.5 && xMin - 2.5 < xMinA && xMaxA < xMax + 2.5)) return -1;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+        const cell_item &e = cells[c];
+        if (e.yMin - 2.5 < yMinA && yMaxA < e.yMax + 2.5 && e.xMin - 2.5 < xMinA && xMaxA < e.xMax + 2.5)
+            return static_cast<int>(c);
+    }
+    return -1;
+}
+
+void pdf_uline_processor::tableBuilding() {
+    tk_trace(2, "tableBuilding");
+    if (lines_.size() < 4) return;
+    std::size_t first = 0;
+    while (first < lines_.size() && !starts_table(lines_[first])) ++first;
+    if (first == lines_.size()) return;
+
+    // Growth looks up rules through a grid over the candidates.
+    std::vector<pdf_ulin_grid::box> boxes;
+    std::vector<int> ids;
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (candidate(lines_[i])) {
+            boxes.push_back({lines_[i].xMin, lines_[i].xMax, lines_[i].yMin, lines_[i].yMax});
+            ids.push_back(static_cast<int>(i));
+        }
+    pdf_ulin_grid grid;
+    grid.build(boxes, ids);
+    std::vector<int> seen(lines_.size(), 0);
+
+    std::size_t start = first;
+    std::size_t next = lines_.size();   // scan position for the next start, from the end
+    for (int n = 1;; ++n) {
+        line_item &s = lines_[start];
+        s.id = 1000 * n;
+        tables_.emplace_back(s.xMin, s.xMax, s.yMin, s.yMax, n, s.r, s.g, s.b);
+        grow(tables_.back(), n, lines_, grid, seen);
+        while (next > 0 && !candidate(lines_[next - 1])) --next;
+        if (next == 0) break;
+        start = next - 1;
+    }
+
+    sort_rules(lines_);
+
+    std::size_t i = 0;
+    while (i < lines_.size() && lines_[i].id == 0) ++i;
+    for (reg_item &t : tables_) {
+        const std::size_t begin = i;
+        std::size_t end = i;
+        while (end < lines_.size() && lines_[end].id == 1000 * t.id) ++end;
+        std::vector<double> rows, cols;
+        row_runs(t, lines_, i, end, rows);
+        column_runs(t, lines_, i, end, cols);
+        i = end;
+        complete_edges(cols, t.xMin, t.xMax);
+        complete_edges(rows, t.yMin, t.yMax);
+        t.nRowBounds = static_cast<int>(rows.size());
+        t.nColBounds = static_cast<int>(cols.size());
+        bool keep = rows.size() >= 3 && cols.size() >= 3 && (rows.size() - 1) * (cols.size() - 1) <= max_cells;
+        if (keep) {
+            t.cellsBuilding(rows, cols);
+            keep = assign_cell_ids(t);
+            if (!keep) t.cells.clear();
+        }
+        if (!keep) {
+            t.id = 0;
+            for (std::size_t m = begin; m < end; ++m) lines_[m].id = 0;
+        }
+    }
+
+    lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [](const line_item &l) { return l.id != 0; }), lines_.end());
+    // Windows-1251 text: "%d(%d) lines left".
+    tk_trace(1, "\xee\xf1\xf2\xe0\xeb\xee\xf1\xfc %d(%d) \xeb\xe8\xed\xe8\xe9", static_cast<int>(lines_.size()), static_cast<int>(lines_.size()));
+}
