@@ -2,6 +2,9 @@
 add_library(excel_sheet STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/CellText.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/CellNumber.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/SheetPlacement.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/TextPageCell.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/TextPageDump.cpp
 )
 target_include_directories(excel_sheet PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(excel_sheet PUBLIC tk excel_common)
+target_link_libraries(excel_sheet PUBLIC excel_layout excel_text xls pdfr tk excel_common)

@@ -1,0 +1,70 @@
+#include "SheetPlacement.h"
+
+#include "xls_limits.h"
+#include "xls_worksheet.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace textlayer {
+
+int SheetPlacement::placedRow(int row) {
+    return std::max(0, std::min(row, static_cast<int>(xls_limits::max_row)));
+}
+
+int SheetPlacement::placedColumn(int column) {
+    return std::max(0, std::min(column, static_cast<int>(xls_limits::max_column)));
+}
+
+bool SheetPlacement::takenText(int row, int column, std::string &text) const {
+    const xls_cell *cell = sheet->cell_at(row, column);
+    if (cell == nullptr) return false;
+    if (const auto *l = dynamic_cast<const xls_label_cell *>(cell)) {
+        text = l->text();
+    } else if (const auto *n = dynamic_cast<const xls_number_cell *>(cell)) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.15g", n->value());
+        text = buf;
+    } else {
+        text.clear();
+    }
+    return true;
+}
+
+xls_cell *SheetPlacement::label(int row, int column, const std::string &text) {
+    const int r = placedRow(row), c = placedColumn(column);
+    std::string there;
+    if ((r != row || c != column) && takenText(r, c, there)) {
+        if (text.empty()) return nullptr;
+        if (!there.empty()) return sheet->label(r, c, there + " " + text);
+    }
+    return sheet->label(r, c, text);
+}
+
+xls_cell *SheetPlacement::number(int row, int column, double value, const std::string &text) {
+    const int r = placedRow(row), c = placedColumn(column);
+    std::string there;
+    if ((r != row || c != column) && takenText(r, c, there) && !there.empty())
+        return sheet->label(r, c, there + " " + text);
+    return sheet->number(r, c, value, 0);
+}
+
+void SheetPlacement::merge(int row, int first, int last) {
+    // Rows moved onto the last one would pile overlapping ranges there.
+    if (placedRow(row) != row) return;
+    const int c0 = placedColumn(first), c1 = placedColumn(last);
+    if (c0 < c1) sheet->merge(row, c0, row, c1);
+}
+
+void SheetPlacement::rowHeight(int row, int points) {
+    if (row < 0 || row > static_cast<int>(xls_limits::max_row)) return;
+    const int maxPoints = static_cast<int>(xls_limits::max_row_height_twips / 20);
+    sheet->set_row_height(row, std::max(0, std::min(points, maxPoints)));
+}
+
+void SheetPlacement::columnWidth(int column, int chars) {
+    if (column < 0 || column > static_cast<int>(xls_limits::max_column)) return;
+    sheet->set_column_width(column, std::max(0, std::min(chars, xls_limits::max_column_width_chars)));
+}
+
+}  // namespace textlayer

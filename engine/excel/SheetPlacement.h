@@ -1,0 +1,41 @@
+// Puts the page's cells on a worksheet within what BIFF5 can hold (rows
+// 0..16383, columns 0..255). A cell that would lie beyond the last row or
+// column goes to that last row or column instead; when the place is already
+// taken, the text is added to what is there, so no text is lost.
+#pragma once
+
+#include <string>
+
+class xls_cell;
+class xls_worksheet;
+
+namespace textlayer {
+
+class SheetPlacement {
+public:
+    explicit SheetPlacement(xls_worksheet *sheet) : sheet(sheet) {}
+
+    // The new cell, owned by the sheet; null when an empty label would only
+    // cover a cell already moved to the same place.
+    xls_cell *label(int row, int column, const std::string &text);
+    // text: the number as the page shows it, kept when the number has to
+    // share a place with other text (it then becomes a label).
+    xls_cell *number(int row, int column, double value, const std::string &text);
+    // Merges columns first..last of one row (nothing when they coincide
+    // once placed, or when the row lies beyond the last).
+    void merge(int row, int first, int last);
+    void rowHeight(int row, int points);
+    // Width in characters, at most 255; columns beyond the last are ignored.
+    void columnWidth(int column, int chars);
+
+    static int placedRow(int row);
+    static int placedColumn(int column);
+
+private:
+    // The text of a cell already at a moved-to place, or false when free.
+    bool takenText(int row, int column, std::string &text) const;
+
+    xls_worksheet *sheet;
+};
+
+}  // namespace textlayer

@@ -1,0 +1,41 @@
+// A worksheet cell's font and text from a line of the page.
+#include "TextPage.h"
+
+#include "CellText.h"
+
+#include "xls_cell.h"
+
+#include <cstdint>
+
+namespace textlayer {
+
+namespace {
+
+// Weight code of 700 (bold) in the workbook's weight table.
+constexpr int boldWeightCode = 0;
+constexpr int valignTop = 0;
+
+}  // namespace
+
+void TextPage::setCellFont(const TextLine *line, xls_cell *cell) {
+    if (cell == nullptr || line == nullptr) return;
+    const TextWord *first = line->words;
+    if (first == nullptr || first->len <= 0) return;
+
+    // The order of the calls decides which intermediate fonts the workbook
+    // keeps, so it is fixed: height, name, weight, italics, alignment.
+    double twips = line->avgFontSize() * 20;
+    if (!(twips > 0)) twips = 0;  // also catches NaN
+    if (twips > UINT16_MAX) twips = UINT16_MAX;
+    cell->set_font_height(static_cast<std::uint16_t>(twips));
+    if (const char *name = cellFontName(first->fontCode)) cell->set_font_name(name);
+    if (first->bold) cell->set_font_weight(boldWeightCode);
+    if (first->italic) cell->set_font_italic(1);
+    cell->set_valign(valignTop);
+}
+
+void TextPage::appendCellChar(std::string &text, Unicode code) {
+    textlayer::appendCellChar(text, static_cast<uint32_t>(code));
+}
+
+}  // namespace textlayer
