@@ -5,11 +5,10 @@
 #include <ctime>
 
 void tk_trace(int level, const char *format, ...) {
-    tk_tracer *tracer = tk_tracer::instance_or_null();
-    if (!tracer) return;
+    if (!tk_tracer::exists()) return;
     va_list args;
     va_start(args, format);
-    tracer->write(level, format, args);
+    tk_tracer::current().write(level, format, args);
     va_end(args);
 }
 
@@ -20,6 +19,12 @@ std::string tk_trace_secret(const std::string &secret) {
 
 tk_tracer::tk_tracer(const std::string &log, int threshold_level, bool crlf, bool time_stamped)
     : log_name(log), threshold(threshold_level), add_crlf(crlf), time_stamp(time_stamped) {}
+
+tk_tracer &tk_tracer::current() {
+    tk_tracer *tracer = instance_or_null();
+    if (!tracer) throw tk_mail_assertion("tk_singl", 66);
+    return *tracer;
+}
 
 void tk_tracer::write(int level, const char *format, va_list args) {
     if (!enabled) return;

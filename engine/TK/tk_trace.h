@@ -24,6 +24,9 @@ public:
     tk_tracer(const std::string &log, int threshold_level, bool crlf, bool time_stamped);
     ~tk_tracer() override = default;
 
+    // The live tracer; with none, raises tk_mail_assertion ("tk_singl", 66).
+    static tk_tracer &current();
+
     // Writes one formatted entry; see tk_trace.
     void write(int level, const char *format, va_list args);
 

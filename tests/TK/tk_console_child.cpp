@@ -1,0 +1,52 @@
+// A child process for the console tests: error_handler and fatal_error end
+// the process, so the tests run them here and look at streams and exit code.
+//
+//   handle <level> <message>     handle a tk_exception on a local handler
+//   via-instance <level> <msg>   the same, reached through the singleton
+//   assert <file> <line>         handle a tk_mail_assertion
+//   fatal <text>                 fatal_error
+//   trace                        tk_trace calls with no tracer
+//   file-exist <path> <mode>     exit 0 when tk_is_file_exist holds, else 1
+#include "error_handler.h"
+#include "tk_exception.h"
+#include "tk_trace.h"
+#include "tk_utils.h"
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char **argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "handle" && argc == 4) {
+        error_handler handler;
+        handler.handle(tk_exception(argv[3], std::atoi(argv[2])));
+        return 0;
+    }
+    if (mode == "via-instance" && argc == 4) {
+        error_handler handler;
+        try {
+            throw tk_exception(argv[3], std::atoi(argv[2]));
+        } catch (const tk_exception &e) {
+            error_handler::instance().handle(e);
+        }
+        return 0;
+    }
+    if (mode == "assert" && argc == 4) {
+        error_handler handler;
+        try {
+            throw tk_mail_assertion(argv[2], std::atoi(argv[3]));
+        } catch (const tk_exception &e) {
+            handler.handle(e);
+        }
+        return 0;
+    }
+    if (mode == "fatal" && argc == 3) fatal_error(argv[2]);
+    if (mode == "trace") {
+        tk_trace(1, "level %d", 1);
+        tk_trace(3, "Error:\n%s", "text");
+        tk_trace(2, "%s", tk_trace_secret("secret").c_str());
+        return 0;
+    }
+    if (mode == "file-exist" && argc == 4) return tk_is_file_exist(argv[2], std::atoi(argv[3])) ? 0 : 1;
+    return 99;
+}
