@@ -3,12 +3,12 @@
 #include "ExcelOutputDev.h"
 #include "error_handler.h"
 #include "pdf_open.h"
+#include "pdf_raster_device.h"
 #include "raster_pass.h"
 #include "tk_exception.h"
 #include "tk_trace.h"
 
 #include <PDFDoc.h>
-#include <SplashOutputDev.h>
 
 #include <cstdio>
 #include <ctime>
@@ -86,10 +86,10 @@ void sheetcraft_convertor::run_document() {
     if (!written) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
 }
 
-void sheetcraft_convertor::convert_page(ExcelOutputDev &output, SplashOutputDev &raster, PDFDoc &doc,
+void sheetcraft_convertor::convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc,
                                         int page) {
     tk_trace(1, "sheetcraft_convertor::convert_page(%d)", page);
-    raster_pass::display(raster, doc, page, resolution);
+    raster.render_page(doc, page, resolution);
     doc.displayPage(&output, page, 72, 72, 0, false, true, true);
     tk_trace(2, "Right after processing page #%d", page);
     tk_singleton<ExcelOutputDev>::instance().writePage();

@@ -27,7 +27,7 @@
 #include <vector>
 
 class PDFDoc;
-class SplashOutputDev;
+class pdf_raster_device;
 class ExcelOutputDev;
 
 // The level-1 message when the workbook file cannot be created or written.
@@ -48,7 +48,7 @@ public:
 
     // Renders page `page` (1-based) in both passes and adds its worksheet.
     // Virtual only so that tests can make a page fail.
-    virtual void convert_page(ExcelOutputDev &output, SplashOutputDev &raster, PDFDoc &doc, int page);
+    virtual void convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page);
 
     const xpdfrc_settings &settings() const { return globals.settings(); }
 

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Times quorvinconv against pdftotext -layout plus pdftoppm -r 150 on the same
+# generated documents (1, 10 and 100 pages of ruled tables and of plain text)
+# and prints the ratios and the engine's peak memory.
+#
+#   bench/engine_bench.sh [BUILD_DIR]      (default: build)
+#
+# Target: engine time <= 1.5 x (pdftotext + pdftoppm), time linear in pages,
+# memory flat in pages apart from the workbook. Each figure is the best of
+# RUNS runs (default 3).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+runs=${RUNS:-3}
+engine="$build/quorvinconv"
+cmake --build "$build" --target quorvinconv driver_pdf_gen >/dev/null
+gen=$(find "$build" -name driver_pdf_gen -type f -perm -u+x | head -n1)
+[[ -x $engine && -n $gen ]] || { echo "engine_bench: build quorvinconv and driver_pdf_gen first" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# best_of CMD...: prints "seconds peak_kb" of the fastest of $runs runs.
+best_of() {
+    local best_t="" best_m="" t m
+    for ((i = 0; i < runs; i++)); do
+        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "engine_bench: failed: $*" >&2; exit 1; }
+        read -r t m <"$work/time"
+        if [[ -z $best_t ]] || awk "BEGIN{exit !($t < $best_t)}"; then best_t=$t; best_m=$m; fi
+    done
+    echo "$best_t $best_m"
+}
+
+printf "%-6s %5s | %9s %9s | %9s %9s | %6s | %8s %9s\n" kind pages engine_s per_page pdftotext pdftoppm ratio peak_MB xls_KB
+for kind in ruled text; do
+    for pages in 1 10 100; do
+        pdf="$work/$kind-$pages.pdf"
+        "$gen" bench "$kind" "$pages" "$pdf"
+        read -r te me < <(best_of "$engine" --src="$pdf" --dest="$work/out.xls")
+        read -r tt _ < <(best_of pdftotext -layout "$pdf" "$work/out.txt")
+        read -r tp _ < <(best_of pdftoppm -r 150 "$pdf" "$work/page")
+        rm -f "$work"/page*
+        size=$(( $(stat -c %s "$work/out.xls") / 1024 ))
+        awk -v k="$kind" -v n="$pages" -v te="$te" -v tt="$tt" -v tp="$tp" -v me="$me" -v sz="$size" 'BEGIN{
+            ref = tt + tp; ratio = ref > 0 ? te / ref : 0;
+            printf "%-6s %5d | %9.2f %9.3f | %9.2f %9.2f | %6.2f | %8.1f %9d\n", k, n, te, te / n, tt, tp, ratio, me / 1024, sz }'
+    done
+done
+echo "ratio = engine / (pdftotext -layout + pdftoppm -r 150); target <= 1.5"

@@ -1,0 +1,100 @@
+// The converter in-process: a page that fails after earlier pages were
+// converted leaves those pages' workbook on disk, and the failure is reported.
+#include "ExcelOutputDev.h"
+#include "driver_fixtures.h"
+#include "error_handler.h"
+#include "run_process.h"
+#include "shc_conv.h"
+#include "workbook_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace testsupport;
+
+// Fails on one page, either with an internal error or a library exception.
+class failing_convertor : public sheetcraft_convertor {
+public:
+    failing_convertor(int page, bool internal) : fail_page(page), internal_error(internal) {}
+    void convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page) override {
+        if (page == fail_page) {
+            if (internal_error) throw tk_mail_assertion("converter_test", 1);
+            throw std::runtime_error("simulated failure");
+        }
+        sheetcraft_convertor::convert_page(output, raster, doc, page);
+    }
+
+private:
+    int fail_page;
+    bool internal_error;
+};
+
+std::vector<std::string> sheet_marks(const std::string &path) {
+    std::vector<std::string> marks;
+    const oracle_result book = read_workbook(path);
+    EXPECT_TRUE(book.ok) << book.complaint;
+    if (!book.ok) return marks;
+    for (const auto &sheet : book.book["sheets"]) {
+        std::string mark;
+        for (const auto &cell : sheet["cells"])
+            if (cell["type"] == "text" && cell["value"].get<std::string>().rfind("PAGEMARK", 0) == 0)
+                mark = cell["value"];
+        marks.push_back(sheet["name"].get<std::string>() + ":" + mark);
+    }
+    return marks;
+}
+
+TEST(Converter, LibraryExceptionKeepsEarlierPagesAndFails) {
+    temp_dir d;
+    write_file(d.file("five.pdf"), numbered_pages_pdf(5));
+    failing_convertor converter(3, false);
+    error_handler handler;
+    converter.source = d.file("five.pdf");
+    converter.destination = d.file("o.xls");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    converter.convert();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "simulated failure\n");
+    EXPECT_TRUE(converter.failed);
+    EXPECT_EQ(sheet_marks(d.file("o.xls")), (std::vector<std::string>{"Page_1:PAGEMARK1", "Page_2:PAGEMARK2"}));
+}
+
+TEST(ConverterDeathTest, InternalErrorOnThirdPageKeepsTwoSheetsAndExits) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    temp_dir d;
+    write_file(d.file("five.pdf"), numbered_pages_pdf(5));
+    EXPECT_EXIT(
+        {
+            failing_convertor converter(3, true);
+            error_handler handler;
+            converter.source = d.file("five.pdf");
+            converter.destination = d.file("o.xls");
+            converter.convert();
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(sheet_marks(d.file("o.xls")), (std::vector<std::string>{"Page_1:PAGEMARK1", "Page_2:PAGEMARK2"}));
+}
+
+TEST(Converter, EmptySourceOrDestinationIsAnInternalError) {
+    sheetcraft_convertor converter;
+    converter.source = "a.pdf";
+    try {
+        converter.convert();
+        FAIL();
+    } catch (const tk_exception &e) {
+        EXPECT_EQ(e.level, 2);
+        EXPECT_EQ(e.message, tk_make_assertion_text("shc_conv", 200));
+    }
+}
+
+TEST(Converter, SecondConverterIsAnInternalError) {
+    sheetcraft_convertor converter;
+    EXPECT_THROW(sheetcraft_convertor(), tk_mail_assertion);
+    EXPECT_TRUE(tk_singleton<sheetcraft_convertor>::exists());
+}
+
+}  // namespace

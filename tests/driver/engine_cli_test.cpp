@@ -1,0 +1,359 @@
+// quorvinconv run as a process: its standard output, standard error and exit
+// code for each command line, and the workbook it leaves, read back by xlrd.
+#include "driver_fixtures.h"
+#include "run_process.h"
+#include "workbook_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef QUORVINCONV
+#error "QUORVINCONV must name the engine's executable"
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+using nlohmann::json;
+
+const std::string usage =
+    "ROVIVOVEV v1.0, PDF to Excel conversion engine of Quorvin\n"
+    "Usage: ROVIVOVEV.EXE OPTIONS\n"
+    "\n"
+    "   --dest=...   path to the destination MS Word document\n"
+    "   --help       display this help message and exit\n"
+    "   --no_graph   don't recognize graphical tables\n"
+    "   --pages=...  page numbers and/or pages ranges separated by commas.\n"
+    "                For example: 1,3,5-10\n"
+    "   --pswd=...   password for the source PDF document (if any)\n"
+    "   --src=...    path to the source PDF document\n"
+    "\n"
+    "NOTE: command line parameters that contain spaces should be enclosed in\n"
+    "quotes (for example --dest=\"c:\\my documents\\my report.xls\")\n";
+const std::string no_source = "You should specify source file\n";
+const std::string missing_source = "Source file does not exist.\nPlease verify the correct file name was given.\n";
+const std::string cannot_read =
+    "Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe PDF format.\n";
+const std::string bad_password = "Error:\nIncorrect password\n";
+const std::string bad_range = "Error:\nInvalid page range\n";
+const std::string dest_folder = "Error:\nDestination name should specify a file, not folder.\n";
+const std::string dest_read_only = "Error:\nDestination name specifies an existing read-only file.\n";
+const std::string dest_no_path = "Error:\nDestination path does not exist. Please verify the correct path was given.\n";
+const std::string cannot_write = "Error:\nCannot write the destination file.\n";
+
+// The fixtures every case reads, made once.
+class fixtures {
+public:
+    static fixtures &get() {
+        static fixtures f;
+        return f;
+    }
+    std::string path(const std::string &name) const { return dir.file(name); }
+    std::string folder() const { return dir.path(); }
+
+private:
+    fixtures() {
+        write_file(dir.file("five.pdf"), numbered_pages_pdf(5));
+        write_file(dir.file("twelve.pdf"), numbered_pages_pdf(12));
+        write_file(dir.file("ruled.pdf"), example_ruled_table_pdf());
+        write_file(dir.file("notpdf.pdf"), "This is not a PDF document.\n");
+        write_file(dir.file("empty.pdf"), "");
+        write_file(dir.file("damaged.pdf"), truncated(numbered_pages_pdf(5), 40));
+        qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc.pdf"), "secret", "master", 128, true);
+        qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_rc4.pdf"), "secret", "master", 40, false);
+        qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_open.pdf"), "", "master", 128, true);
+        // Same length as "/Standard", so the cross-reference offsets stay right.
+        std::string foreign = read_file(dir.file("enc_rc4.pdf"));
+        const size_t at = foreign.find("/Standard");
+        if (at != std::string::npos) foreign.replace(at, 9, "/Foobarxy");
+        write_file(dir.file("foreign.pdf"), foreign);
+        fs::create_directory(dir.file("folder.pdf"));
+        chmod(dir.path().c_str(), 0755);
+    }
+    temp_dir dir;
+};
+
+std::string expand(std::string s, const std::string &dest_dir) {
+    for (size_t at; (at = s.find("{T}")) != std::string::npos;) s.replace(at, 3, fixtures::get().folder());
+    for (size_t at; (at = s.find("{D}")) != std::string::npos;) s.replace(at, 3, dest_dir);
+    return s;
+}
+
+// The page markers ("PAGEMARK<n>") of each sheet, in sheet order; checks the
+// sheet names on the way.
+std::vector<int> page_marks(const json &book) {
+    std::vector<int> marks;
+    int index = 0;
+    for (const json &sheet : book["sheets"]) {
+        EXPECT_EQ(sheet["name"], "Page_" + std::to_string(++index));
+        int mark = 0;
+        for (const json &cell : sheet["cells"])
+            if (cell["type"] == "text") {
+                const std::string text = cell["value"];
+                if (text.rfind("PAGEMARK", 0) == 0) mark = std::stoi(text.substr(8));
+            }
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+struct cli_case {
+    const char *name;
+    std::vector<std::string> args;   // {T}: the fixture folder; {D}: the case's own folder
+    int exit_code;
+    std::string out, err;
+    std::string workbook;            // the file expected (with placeholders), or empty for none
+    std::vector<int> marks;          // page markers of the sheets of a numbered document
+    std::vector<std::pair<const char *, const char *>> copies = {};   // fixture -> {D}/name
+    bool in_case_folder = false;     // run with {D} as the current folder
+};
+
+std::ostream &operator<<(std::ostream &os, const cli_case &c) { return os << c.name; }
+
+class EngineCommandLine : public testing::TestWithParam<cli_case> {};
+
+TEST_P(EngineCommandLine, PrintsExitsAndWritesAsExpected) {
+    const cli_case &c = GetParam();
+    temp_dir case_dir;
+    for (const auto &[from, to] : c.copies) fs::copy_file(fixtures::get().path(from), case_dir.file(to));
+    std::vector<std::string> argv = {QUORVINCONV};
+    for (const std::string &a : c.args) argv.push_back(expand(a, case_dir.path()));
+
+    std::set<std::string> before;
+    for (const auto &e : fs::directory_iterator(case_dir.path())) before.insert(e.path().string());
+    const process_result r = run_process(argv, 60, c.in_case_folder ? case_dir.path() : std::string());
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.exit_code, c.exit_code);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+
+    std::set<std::string> made;
+    for (const auto &e : fs::directory_iterator(case_dir.path()))
+        if (!before.count(e.path().string())) made.insert(e.path().string());
+    if (c.workbook.empty()) {
+        EXPECT_TRUE(made.empty()) << "left " << *made.begin();
+        return;
+    }
+    const std::string expected = expand(c.workbook, case_dir.path());
+    EXPECT_EQ(made, std::set<std::string>{expected});
+    const oracle_result book = read_workbook(expected);
+    ASSERT_TRUE(book.ok) << book.complaint;
+    if (!c.marks.empty()) EXPECT_EQ(page_marks(book.book), c.marks);
+}
+
+const std::vector<int> all_five = {1, 2, 3, 4, 5};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineCommandLine,
+    testing::Values(
+        // Usage.
+        cli_case{"NoArgument", {}, 255, "", usage, "", {}},
+        cli_case{"SixArguments", {"--no_graph", "--no_graph", "--no_graph", "--no_graph", "--no_graph", "--pages=0"},
+                 255, "", usage, "", {}},
+        cli_case{"Help", {"--help", "--src={T}/five.pdf"}, 255, "", usage, "", {}},
+        cli_case{"UnknownOption", {"--src={T}/five.pdf", "--bogus"}, 255, "", usage, "", {}},
+        cli_case{"OptionsAreCaseSensitive", {"--SRC={T}/five.pdf"}, 255, "", usage, "", {}},
+        cli_case{"PagesWithoutEquals", {"--src={T}/five.pdf", "--pages"}, 255, "", usage, "", {}},
+        cli_case{"RangeCheckedBeforeUsage", {"--pages=0", "--bogus"}, 255, bad_range, "", "", {}},
+        // Page ranges.
+        cli_case{"RangeZero", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages=0"}, 255, bad_range, "", "", {}},
+        cli_case{"RangeLetters", {"--pages=x3", "--src={T}/five.pdf"}, 255, bad_range, "", "", {}},
+        cli_case{"RangeBackwards", {"--src={T}/five.pdf", "--pages=5-3"}, 255, bad_range, "", "", {}},
+        cli_case{"RangeEmptyItem", {"--src={T}/five.pdf", "--pages=1,,2"}, 255, bad_range, "", "", {}},
+        cli_case{"FirstRangeCheckedToo", {"--pages=1-", "--pages=2", "--src={T}/five.pdf"}, 255, bad_range, "",
+                 "", {}},
+        // Sources.
+        cli_case{"NoSource", {"--dest={D}/o.xls"}, 255, "", no_source, "", {}},
+        cli_case{"EmptySource", {"--src="}, 255, "", no_source, "", {}},
+        cli_case{"MissingSource", {"--src={T}/nothing.pdf"}, 255, "", missing_source, "", {}},
+        cli_case{"SourceIsFolder", {"--src={T}/folder.pdf"}, 255, "", missing_source, "", {}},
+        cli_case{"NotAPdf", {"--src={T}/notpdf.pdf", "--dest={D}/o.xls"}, 255, cannot_read, "", "", {}},
+        cli_case{"EmptyFile", {"--src={T}/empty.pdf", "--dest={D}/o.xls"}, 255, cannot_read, "", "", {}},
+        cli_case{"DamagedPdf", {"--src={T}/damaged.pdf", "--dest={D}/o.xls"}, 255, cannot_read, "", "", {}},
+        cli_case{"ForeignSecurityHandler", {"--src={T}/foreign.pdf", "--pswd=secret", "--dest={D}/o.xls"}, 255,
+                 cannot_read, "", "", {}},
+        // Passwords.
+        cli_case{"WrongPassword", {"--src={T}/enc.pdf", "--pswd=guess", "--dest={D}/o.xls"}, 255, bad_password, "",
+                 "", {}},
+        cli_case{"MissingPassword", {"--src={T}/enc.pdf", "--dest={D}/o.xls"}, 255, bad_password, "", "", {}},
+        cli_case{"UserPassword", {"--src={T}/enc.pdf", "--pswd=secret", "--dest={D}/o.xls"}, 0, "", "",
+                 "{D}/o.xls", {}},
+        cli_case{"OwnerPassword", {"--src={T}/enc.pdf", "--pswd=master", "--dest={D}/o.xls"}, 0, "", "",
+                 "{D}/o.xls", {}},
+        cli_case{"Rc4UserPassword", {"--src={T}/enc_rc4.pdf", "--pswd=secret", "--dest={D}/o.xls"}, 0, "", "",
+                 "{D}/o.xls", {}},
+        cli_case{"EmptyUserPassword", {"--src={T}/enc_open.pdf", "--dest={D}/o.xls"}, 0, "", "", "{D}/o.xls", {}},
+        // Destinations.
+        cli_case{"DestinationIsFolder", {"--src={T}/five.pdf", "--dest={D}"}, 255, dest_folder, "", "", {}},
+        cli_case{"DestinationIsFolderWithSlash", {"--src={T}/five.pdf", "--dest={D}/"}, 255, dest_folder, "",
+                 "", {}},
+        cli_case{"DestinationFolderMissing", {"--src={T}/five.pdf", "--dest={D}/no/such/o.xls"}, 255, dest_no_path,
+                 "", "", {}},
+        cli_case{"DestinationNameTooLong", {"--src={T}/five.pdf", "--dest={D}/" + std::string(300, 'n') + ".xls"},
+                 255, cannot_write, "", "", {}},
+        cli_case{"DestinationLongerThan79", {"--src={T}/five.pdf", "--dest={D}/" + std::string(120, 'l') + ".xls"},
+                 0, "", "", "{D}/" + std::string(120, 'l') + ".xls", all_five},
+        cli_case{"DefaultDestination", {"--src={D}/report.pdf"}, 0, "", "", "{D}/report.xls", all_five,
+                 {{"five.pdf", "report.pdf"}}},
+        cli_case{"EmptyDestinationMeansDefault", {"--src={D}/report.pdf", "--dest="}, 0, "", "", "{D}/report.xls",
+                 all_five, {{"five.pdf", "report.pdf"}}},
+        cli_case{"DefaultDestinationWithoutExtension", {"--src={D}/report"}, 0, "", "", "{D}/report.xls", all_five,
+                 {{"five.pdf", "report"}}},
+        cli_case{"DefaultDestinationOfRelativeSource", {"--src=report.pdf"}, 0, "", "", "{D}/report.xls", all_five,
+                 {{"five.pdf", "report.pdf"}}, true},
+        cli_case{"RelativeDestination", {"--src={T}/five.pdf", "--dest=out.xls"}, 0, "", "", "{D}/out.xls", all_five,
+                 {}, true},
+        cli_case{"LastSourceWins", {"--src={T}/nothing.pdf", "--src={T}/five.pdf", "--dest={D}/o.xls"}, 0, "", "",
+                 "{D}/o.xls", all_five},
+        // Page selection.
+        cli_case{"AllPages", {"--src={T}/five.pdf", "--dest={D}/o.xls"}, 0, "", "", "{D}/o.xls", all_five},
+        cli_case{"EmptyRangeIsAllPages", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages="}, 0, "", "",
+                 "{D}/o.xls", all_five},
+        cli_case{"ListAndRange", {"--src={T}/twelve.pdf", "--dest={D}/o.xls", "--pages=1,3,5-10"}, 0, "", "",
+                 "{D}/o.xls", {1, 3, 5, 6, 7, 8, 9, 10}},
+        cli_case{"OrderAndRepeatsKept", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages=5,3,5"}, 0, "", "",
+                 "{D}/o.xls", {5, 3, 5}},
+        cli_case{"BlanksAroundNumbers", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages= 2 , 4 "}, 0, "", "",
+                 "{D}/o.xls", {2, 4}},
+        cli_case{"PagesBeyondDocumentSkipped", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages=2,9,3"}, 0, "",
+                 "", "{D}/o.xls", {2, 3}},
+        cli_case{"HugeRangeStopsAtLastPage", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages=4-4000000000"}, 0,
+                 "", "", "{D}/o.xls", {4, 5}},
+        cli_case{"NothingSelected", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages=9,4294967297"}, 0, "", "",
+                 "", {}},
+        cli_case{"LastRangeWins", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages=1", "--pages=3"}, 0, "", "",
+                 "{D}/o.xls", {3}},
+        cli_case{"NoGraphTakesAValue", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--no_graph=1"}, 0, "", "",
+                 "{D}/o.xls", all_five}),
+    [](const testing::TestParamInfo<cli_case> &info) { return std::string(info.param.name); });
+
+// The workbook of the example document: one sheet whose table cells carry
+// borders unless table recognition is off.
+struct example_cells {
+    std::map<std::string, json> by_text;   // first cell holding each text
+    std::set<int> bordered_rows;
+};
+
+example_cells read_example(const std::string &path) {
+    const oracle_result book = read_workbook(path);
+    EXPECT_TRUE(book.ok) << book.complaint;
+    example_cells out;
+    if (!book.ok) return out;
+    EXPECT_EQ(book.book["sheets"].size(), 1u);
+    const json &xfs = book.book["xfs"];
+    for (const json &cell : book.book["sheets"][0]["cells"]) {
+        const std::string key = cell["type"] == "number" ? std::to_string(cell["value"].get<double>()) : cell["value"].get<std::string>();
+        out.by_text.emplace(key, cell);
+        const json &border = xfs[cell["xf"].get<size_t>()]["border"];
+        if (border["left"] != 0 || border["right"] != 0 || border["top"] != 0 || border["bottom"] != 0)
+            out.bordered_rows.insert(cell["row"].get<int>());
+    }
+    return out;
+}
+
+TEST(EngineExample, RuledTableBecomesBorderedCells) {
+    temp_dir d;
+    const process_result r =
+        run_process({QUORVINCONV, "--src=" + fixtures::get().path("ruled.pdf"), "--dest=" + d.file("t.xls")}, 60);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const example_cells cells = read_example(d.file("t.xls"));
+    for (const char *text : {"Item", "Quantity", "Price", "Apples", "Pears", "Plums"})
+        ASSERT_TRUE(cells.by_text.count(text)) << text;
+    const json &item = cells.by_text.at("Item"), &quantity = cells.by_text.at("Quantity");
+    const json &apples = cells.by_text.at("Apples"), &pears = cells.by_text.at("Pears");
+    EXPECT_EQ(item["row"], quantity["row"]);
+    EXPECT_LT(item["col"], quantity["col"]);
+    EXPECT_EQ(item["col"], apples["col"]);
+    EXPECT_LT(apples["row"], pears["row"]);
+    // Single numbers in cells are stored as numbers.
+    ASSERT_TRUE(cells.by_text.count(std::to_string(12.0)));
+    EXPECT_EQ(cells.by_text.at(std::to_string(12.0))["row"], apples["row"]);
+    for (const json *c : {&item, &apples, &pears}) EXPECT_TRUE(cells.bordered_rows.count((*c)["row"].get<int>()));
+}
+
+TEST(EngineExample, NoGraphKeepsTheTextWithoutBorders) {
+    temp_dir d;
+    const process_result r = run_process(
+        {QUORVINCONV, "--src=" + fixtures::get().path("ruled.pdf"), "--dest=" + d.file("t.xls"), "--no_graph"}, 60);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const example_cells cells = read_example(d.file("t.xls"));
+    for (const char *text : {"Item", "Quantity", "Apples", "Plums"}) EXPECT_TRUE(cells.by_text.count(text)) << text;
+    EXPECT_TRUE(cells.bordered_rows.empty());
+}
+
+TEST(EngineDestination, FailedPrecheckLeavesExistingDestinationAlone) {
+    temp_dir d;
+    write_file(d.file("o.xls"), "previous workbook");
+    const process_result r = run_process(
+        {QUORVINCONV, "--src=" + fixtures::get().path("enc.pdf"), "--pswd=guess", "--dest=" + d.file("o.xls")}, 60);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(r.out, bad_password);
+    EXPECT_EQ(read_file(d.file("o.xls")), "previous workbook");
+}
+
+TEST(EngineDestination, ExistingWritableFileIsReplaced) {
+    temp_dir d;
+    write_file(d.file("o.xls"), "previous workbook");
+    const process_result r =
+        run_process({QUORVINCONV, "--src=" + fixtures::get().path("five.pdf"), "--dest=" + d.file("o.xls")}, 60);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const oracle_result book = read_workbook(d.file("o.xls"));
+    ASSERT_TRUE(book.ok) << book.complaint;
+    EXPECT_EQ(page_marks(book.book), all_five);
+}
+
+// Runs the engine as an unprivileged user when the tests run as root, since
+// root may write any file whatever its mode.
+std::vector<std::string> as_unprivileged(std::vector<std::string> argv) {
+    if (geteuid() != 0) return argv;
+    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    return argv;
+}
+
+bool unprivileged_run_possible() { return geteuid() != 0 || access("/usr/bin/setpriv", X_OK) == 0; }
+
+TEST(EngineDestination, ReadOnlyFileIsRefused) {
+    if (!unprivileged_run_possible()) GTEST_SKIP() << "setpriv is missing";
+    temp_dir d;
+    chmod(d.path().c_str(), 0777);
+    write_file(d.file("o.xls"), "previous workbook");
+    chmod(d.file("o.xls").c_str(), 0444);
+    const process_result r = run_process(
+        as_unprivileged({QUORVINCONV, "--src=" + fixtures::get().path("five.pdf"), "--dest=" + d.file("o.xls")}), 60);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(r.out, dest_read_only);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(d.file("o.xls")), "previous workbook");
+}
+
+TEST(EngineDestination, UnwritableFolderIsReportedNotSucceeded) {
+    if (!unprivileged_run_possible()) GTEST_SKIP() << "setpriv is missing";
+    temp_dir d;
+    chmod(d.path().c_str(), 0555);
+    const process_result r = run_process(
+        as_unprivileged({QUORVINCONV, "--src=" + fixtures::get().path("five.pdf"), "--dest=" + d.file("o.xls")}), 60);
+    chmod(d.path().c_str(), 0755);
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_EQ(r.out, cannot_write);
+    EXPECT_FALSE(fs::exists(d.file("o.xls")));
+}
+
+TEST(EngineConfiguration, UnknownTextEncodingGivesNoSheetsAndNoFile) {
+    temp_dir home, d;
+    write_file(home.file("xpdfrc"), "textEncoding NoSuchEncoding\n");
+    const process_result r = run_process({"/usr/bin/env", "HOME=" + home.path(), QUORVINCONV,
+                                          "--src=" + fixtures::get().path("five.pdf"), "--dest=" + d.file("o.xls")},
+                                         60);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(d.file("o.xls")));
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs quorvinconv over the whole damaged-document corpus (truncations and
+# byte overwrites of the test fixtures at many offsets). Every run must end
+# with a workbook, with no file and no output (a document left without
+# pages), or with the cannot-read message, within the time limit; a crash,
+# an abort, a hang or any other output is a failure.
+#
+#   tests/driver/robustness_corpus.sh [BUILD_DIR] [COUNT]   (defaults: build, 150)
+set -uo pipefail
+cd "$(dirname "$0")/../.."
+build=${1:-build}
+count=${2:-150}
+limit=${TIME_LIMIT:-30}
+engine="$build/quorvinconv"
+cmake --build "$build" --target quorvinconv driver_pdf_gen >/dev/null || exit 1
+gen=$(find "$build" -name driver_pdf_gen -type f -perm -u+x | head -n1)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/corpus"
+"$gen" corpus "$count" "$work/corpus" || exit 1
+
+expected_error=$'Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe PDF format.'
+total=0 books=0 empty=0 refused=0 bad=0
+for pdf in "$work"/corpus/*.pdf; do
+    total=$((total + 1))
+    rm -f "$work/o.xls"
+    timeout -s KILL "$limit" "$engine" --src="$pdf" --dest="$work/o.xls" >"$work/out" 2>"$work/err"
+    rc=$?
+    out=$(cat "$work/out"); err=$(cat "$work/err")
+    verdict=""
+    if [[ $rc -eq 0 && -z $err ]]; then
+        if [[ -f $work/o.xls ]]; then
+            if /usr/bin/python3 tests/support/xls_dump.py "$work/o.xls" >/dev/null 2>"$work/oracle"; then
+                books=$((books + 1))
+            else
+                verdict="unreadable workbook: $(cat "$work/oracle")"
+            fi
+        elif [[ -z $out ]]; then
+            empty=$((empty + 1))
+        else
+            verdict="exit 0 without a workbook but with output"
+        fi
+    elif [[ $rc -eq 255 && $out == "$expected_error" && -z $err && ! -f $work/o.xls ]]; then
+        refused=$((refused + 1))
+    elif [[ $rc -eq 137 ]]; then
+        verdict="hung (killed after ${limit}s)"
+    else
+        verdict="exit $rc, stdout [$out], stderr [$err]"
+    fi
+    if [[ -n $verdict ]]; then
+        bad=$((bad + 1))
+        echo "FAIL $(basename "$pdf"): $verdict"
+        cp "$pdf" "/tmp/robustness-$(basename "$pdf")"
+    fi
+done
+echo "$total runs: $books workbooks, $empty without pages, $refused refused, $bad failures"
+[[ $bad -eq 0 ]]

@@ -1,0 +1,49 @@
+// Damaged documents: every run ends with a workbook or one of the engine's
+// messages, in bounded time, never with a crash, an abort or a hang. A small
+// fixed sample; tests/driver/robustness_corpus.sh runs the whole corpus.
+#include "driver_fixtures.h"
+#include "run_process.h"
+#include "workbook_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace testsupport;
+
+constexpr int variants_per_kind = 20;   // truncations and overwrites each
+
+const std::vector<std::string> &corpus() {
+    static const std::vector<std::string> c = damaged_variants(example_ruled_table_pdf(), variants_per_kind);
+    return c;
+}
+
+const std::string cannot_read =
+    "Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe PDF format.\n";
+
+class EngineRobustness : public testing::TestWithParam<int> {};
+
+TEST_P(EngineRobustness, EndsWithWorkbookOrMessage) {
+    temp_dir d;
+    write_file(d.file("in.pdf"), corpus().at(static_cast<size_t>(GetParam())));
+    const process_result r = run_process({QUORVINCONV, "--src=" + d.file("in.pdf"), "--dest=" + d.file("o.xls")}, 30);
+    ASSERT_FALSE(r.timed_out) << "hung";
+    ASSERT_EQ(r.signal, 0) << "killed by signal " << r.signal << "\n" << r.out << r.err;
+    EXPECT_EQ(r.err, "");
+    if (r.exit_code != 0) {
+        EXPECT_EQ(r.exit_code, 255);
+        EXPECT_EQ(r.out, cannot_read);
+        EXPECT_FALSE(std::filesystem::exists(d.file("o.xls")));
+        return;
+    }
+    // A document left with no page converts to nothing, silently.
+    if (!std::filesystem::exists(d.file("o.xls"))) return;
+    const oracle_result book = read_workbook(d.file("o.xls"));
+    EXPECT_TRUE(book.ok) << book.complaint;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, EngineRobustness, testing::Range(0, 2 * variants_per_kind));
+
+}  // namespace
