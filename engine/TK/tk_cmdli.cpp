@@ -1,7 +1,6 @@
 #include "tk_cmdli.h"
 
 #include "tk_exception.h"
-#include "tk_trace.h"
 
 #include <cstring>
 
@@ -12,7 +11,6 @@ tk_cmdli::tk_cmdli(int argc, const char *const *argv, const option *table_)
 
 void tk_cmdli::parse_arg(const char *arg) {
     if (remaining <= 0 || !arg) throw tk_mail_assertion("tk_cmdli.cpp", 19);
-    tk_trace(1, "tk_cmdli::parse_arg(%s)", arg);
     const option *entry = table;
     // The terminating entry's empty text matches every argument.
     while (entry->text && entry->text[0] && std::strncmp(arg, entry->text, std::strlen(entry->text)) != 0) ++entry;

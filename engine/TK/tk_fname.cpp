@@ -1,7 +1,6 @@
 #include "tk_fname.h"
 
 #include "tk_exception.h"
-#include "tk_trace.h"
 #include "tk_utils.h"
 
 #include <unistd.h>
@@ -49,7 +48,6 @@ tk_fname::tk_fname(const std::string &path) { parse(path.c_str()); }
 tk_fname::tk_fname(const char *path) { parse(path); }
 
 void tk_fname::parse(const char *path) {
-    tk_trace(1, "tk_fname::parse(%s)", path ? path : "[NULL]");
     if (!path) throw tk_mail_assertion("tk_fname.cpp", 28);
     const std::string given(path);
     std::string absolute;
