@@ -18,6 +18,7 @@ struct xls_key {
     {
         return a.crc == b.crc && a.text == b.text;
     }
+    friend bool operator!=(const xls_key &a, const xls_key &b) { return !(a == b); }
 };
 
 // Key-text pieces: decimal digits without leading zeros, or one raw byte.
