@@ -325,4 +325,26 @@ TEST(OpenTrace, PasswordNeverInTheClear) {
     EXPECT_EQ(text.find("s3cr3t"), std::string::npos) << text;
 }
 
+// Cut plain and encrypted files at many places: each piece opens, or gives one
+// of the two messages, always silently and without a crash.
+TEST(OpenDamaged, TruncatedAnywhereIsNeverACrash) {
+    const auto &fx = fixtures::get();
+    ASSERT_TRUE(fx.encrypted.at("rc4_128.pdf") && fx.encrypted.at("aes_256.pdf"));
+    testsupport::temp_dir dir;
+    for (const char *name : {"plain.pdf", "rc4_128.pdf", "aes_256.pdf"}) {
+        const std::string whole = read_file(fx.path(name));
+        for (int tenth = 1; tenth < 10; ++tenth) {
+            const size_t cut = whole.size() * static_cast<size_t>(tenth) / 10;
+            const std::string piece = dir.file("piece.pdf");
+            write_file(piece, whole.substr(0, cut));
+            const auto r = testsupport::run_process({PDF_OPEN_CHILD, piece, user_pw}, 60);
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(cut));
+            EXPECT_EQ(r.signal, 0);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "");
+            EXPECT_TRUE(r.exit_code == 0 || r.exit_code == 11 || r.exit_code == 12) << r.exit_code;
+        }
+    }
+}
+
 }  // namespace
