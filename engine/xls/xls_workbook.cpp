@@ -1,0 +1,226 @@
+#include "xls_workbook.h"
+
+#include "xls_biff_records.h"
+#include "xls_global_records.h"
+#include "xls_limits.h"
+#include "xls_worksheet.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+#include <new>
+
+namespace {
+
+const char *const book_path = "/Book";
+const char *const summary_path = "\005SummaryInformation";
+const char *const doc_summary_path = "\005DocumentSummaryInformation";
+
+// Room left for the temporary name's prefix and suffix within a file-name
+// component (255 bytes on the usual file systems).
+constexpr std::size_t max_temp_base = 200;
+
+// A new, empty file next to the destination, made without following or
+// replacing anything already there; its mode is what creating the
+// destination itself would give. Empty result when none can be made.
+std::string make_temp_file(const std::string &destination)
+{
+    const std::string::size_type slash = destination.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
+    const std::string base =
+        (slash == std::string::npos ? destination : destination.substr(slash + 1)).substr(0, max_temp_base);
+    std::string name = folder + "." + base + ".XXXXXX";
+    const int fd = mkstemp(&name[0]);
+    if (fd < 0)
+        return std::string();
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool ok = fchmod(fd, 0666 & ~mask) == 0;
+    if (::close(fd) != 0 || !ok) {
+        unlink(name.c_str());
+        return std::string();
+    }
+    return name;
+}
+
+// Write-back errors some file systems only report here.
+bool sync_file(const std::string &name)
+{
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+}  // namespace
+
+xls_workbook::xls_workbook() : globals_(std::make_unique<xls_global_records>())
+{
+    set_callback(nullptr);
+    set_use_callback(false);
+}
+
+xls_workbook::~xls_workbook()
+{
+    // Cells refer to the shared formats: the sheets go before the globals.
+    sheets_.clear();
+    globals_.reset();
+}
+
+xls_worksheet *xls_workbook::add_sheet(const std::string &name)
+{
+    sheets_.push_back(std::make_unique<xls_worksheet>(globals_.get()));
+    globals_->add_sheet_desc(0, 0, name, xls_limits::biff5);
+    return sheets_.back().get();
+}
+
+xls_worksheet *xls_workbook::sheet(std::size_t index) const
+{
+    return index < sheets_.size() ? sheets_[index].get() : nullptr;
+}
+
+int xls_workbook::dump(const std::string &file_name)
+{
+    if (sheets_.empty())
+        return no_sheets;
+    try {
+        if (!book_) {
+            const int built = build_book();
+            if (built != written)
+                return built;
+            add_stream(book_path, book_.get());
+            add_stream(summary_path, &summary_info_);
+            add_stream(doc_summary_path, &doc_summary_info_);
+        }
+        return write_file(file_name);
+    } catch (const std::bad_alloc &) {
+        book_.reset();
+        return out_of_memory;
+    }
+}
+
+int xls_workbook::build_book()
+{
+    // Stream positions are 32-bit; refuse rather than let them wrap.
+    std::uint64_t total = static_cast<std::uint32_t>(globals_->size());
+    for (const auto &s : sheets_)
+        total += s->size();
+    if (total > std::numeric_limits<std::uint32_t>::max() - 4096u)
+        return file_too_large;
+
+    auto book = std::make_unique<xls_data_storage>();
+    while (std::unique_ptr<xls_biff_record> r = next_book_record())
+        book->append(std::move(r));
+    book_ = std::move(book);
+    return written;
+}
+
+int xls_workbook::write_file(const std::string &file_name)
+{
+    // Only a plain file is ever replaced: renaming over a folder fails
+    // anyway, and a device or pipe must not be swapped for a file.
+    struct stat st;
+    if (file_name.empty() || (stat(file_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
+        return cannot_create;
+
+    const std::string temp = make_temp_file(file_name);
+    if (temp.empty())
+        return cannot_create;
+    if (open(temp) != 0) {
+        close();
+        unlink(temp.c_str());
+        return cannot_create;
+    }
+    const int dumped = xls_compound_file::dump();
+    const int closed = close();
+    if (dumped != 0 || closed != 0 || !sync_file(temp)) {
+        unlink(temp.c_str());
+        return dumped == too_large ? file_too_large : write_failed;
+    }
+    if (std::rename(temp.c_str(), file_name.c_str()) != 0) {
+        unlink(temp.c_str());
+        return write_failed;
+    }
+    return written;
+}
+
+std::unique_ptr<xls_biff_record> xls_workbook::next_book_record()
+{
+    for (;;) {
+        switch (state_) {
+        case stream_state::start:
+            first_pass_ = true;
+            globals_size_ = 0;
+            sheet_index_ = 0;
+            sheet_position_ = 0;
+            state_ = stream_state::globals;
+            break;
+        case stream_state::globals: {
+            if (first_pass_) {
+                first_pass_ = false;
+                globals_size_ = static_cast<std::uint32_t>(globals_->size());
+                sheet_position_ = globals_size_;
+                std::uint32_t position = globals_size_;
+                for (std::size_t i = 0; i < sheets_.size(); ++i) {
+                    if (xls_sheet_desc *desc = globals_->sheet_desc(i))
+                        desc->stream_offset = position;
+                    position += sheets_[i]->size();
+                }
+            }
+            if (std::unique_ptr<xls_biff_record> r = globals_->next_record(false))
+                return split_or_pass(std::move(r), stream_state::globals);
+            state_ = sheets_.empty() ? stream_state::end : stream_state::sheets;
+            break;
+        }
+        case stream_state::sheets: {
+            xls_worksheet *sheet = sheets_[sheet_index_].get();
+            if (std::unique_ptr<xls_biff_record> r = sheet->next_record(sheet_position_))
+                return split_or_pass(std::move(r), stream_state::sheets);
+            if (sheet_index_ + 1 < sheets_.size()) {
+                sheet_position_ += sheet->size();
+                ++sheet_index_;
+            } else {
+                state_ = stream_state::end;
+            }
+            break;
+        }
+        case stream_state::continued:
+            return next_piece();
+        case stream_state::end:
+            state_ = stream_state::start;
+            return nullptr;
+        }
+    }
+}
+
+std::unique_ptr<xls_biff_record> xls_workbook::split_or_pass(std::unique_ptr<xls_biff_record> candidate,
+                                                             stream_state back)
+{
+    if (candidate->data_length() <= xls_limits::max_piece)
+        return candidate;
+    current_ = std::move(candidate);
+    piece_offset_ = 0;
+    return_state_ = back;
+    state_ = stream_state::continued;
+    return next_piece();
+}
+
+std::unique_ptr<xls_biff_record> xls_workbook::next_piece()
+{
+    const std::uint32_t left = current_->data_length() - piece_offset_;
+    const std::uint32_t n = left < xls_limits::max_piece ? left : xls_limits::max_piece;
+    const std::uint8_t *bytes = current_->data() + piece_offset_;
+    std::unique_ptr<xls_biff_record> piece =
+        piece_offset_ == 0 ? std::make_unique<xls_biff_record>(current_->type(), bytes, n)
+                           : std::unique_ptr<xls_biff_record>(std::make_unique<xls_continue_record>(bytes, n));
+    piece_offset_ += n;
+    if (piece_offset_ == current_->data_length()) {
+        current_.reset();
+        state_ = return_state_;
+    }
+    return piece;
+}
