@@ -4,7 +4,7 @@
 // encryption check: the library's failure codes become level-1 tk_exception
 // objects with fixed texts, and the library never prints anything.
 //
-// Requires the library's globalParams to exist (the converter creates it).
+// Call it once the converter has set up the library (globalParams).
 #pragma once
 
 #include <memory>

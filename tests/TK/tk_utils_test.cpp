@@ -118,14 +118,20 @@ TEST_F(FileTests, ReadOnlyFileIsReadableNotWritable) {
 TEST_F(FileTests, DirChangerRemembersAndChanges) {
     const std::string before = current_dir();
     {
+        tk_dir_changer own("");  // the program's own folder
+        EXPECT_TRUE(own.changed);
+        EXPECT_EQ(own.saved_dir, before);
+        EXPECT_EQ(current_dir() + "/", tk_get_exe_dir());
+
         tk_dir_changer changer(dir.path());
         EXPECT_TRUE(changer.changed);
-        EXPECT_EQ(changer.saved_dir, before);
-        EXPECT_EQ(tk_fname(current_dir() + "/").dir, tk_fname(dir.path() + "/").dir);
+        EXPECT_EQ(tk_fname(changer.saved_dir + "/").dir, tk_get_exe_dir());
+
         tk_dir_changer missing(dir.file("missing"));
         EXPECT_FALSE(missing.changed);
     }
-    EXPECT_NE(current_dir(), before);  // it never changes back by itself
+    // It never changes back by itself; the failed change left the folder be.
+    EXPECT_EQ(tk_fname(current_dir() + "/").dir, tk_fname(dir.path() + "/").dir);
     ASSERT_EQ(chdir(before.c_str()), 0);
 }
 
