@@ -191,7 +191,8 @@ TEST_F(CellSetters, RandomSequencesMatchAPerCellModel)
     }
     // Invariants the copy-on-write relies on.
     for (const xls_xf *f : globals.xfs()) {
-        if (f->font())
+        if (f->font()) {
             EXPECT_GE(f->font()->use_count(), f->use_count());
+        }
     }
 }
