@@ -24,7 +24,7 @@ const char *const pdf_incorrect_password_message = "Incorrect password";
 
 namespace {
 
-[[noreturn]] void raise(const char *message) { throw tk_exception(message, tk_exception::level_fatal); }
+[[noreturn]] void fail_with(const char *message) { throw tk_exception(message, tk_exception::level_fatal); }
 
 // A regular file that opens for reading. Opened without blocking, so that a
 // FIFO named as the source cannot hang the engine.
@@ -108,16 +108,16 @@ std::unique_ptr<PDFDoc> pdf_open_document(const std::string &file_name,
             // The file went away after it was found: as if never there.
             return doc;
         case errEncrypted:
-            raise(has_standard_filter(encrypt) ? pdf_incorrect_password_message : pdf_cannot_read_message);
+            fail_with(has_standard_filter(encrypt) ? pdf_incorrect_password_message : pdf_cannot_read_message);
         default:
-            raise(pdf_cannot_read_message);
+            fail_with(pdf_cannot_read_message);
         }
     }
     // The library opens a Standard dictionary it cannot interpret (unknown
     // version or revision, missing keys) as if the file were unencrypted; its
     // contents would then be read as garbage.
     if (has_standard_filter(encrypt) && !doc->getXRef()->isEncrypted() && !uses_identity_crypt_filters(encrypt))
-        raise(pdf_incorrect_password_message);
+        fail_with(pdf_incorrect_password_message);
     tk_trace(1, "PDFDoc::checkEncryption - END ***");
     tk_trace(1, "PDFDoc::setup - step #1");
     tk_trace(1, "PDFDoc::setup - step #2");
