@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <limits>
 #include <new>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,19 @@ std::string make_temp_file(const std::string &destination)
     }
     return name;
 }
+
+// Removes the temporary file unless it was renamed into place.
+struct temp_file {
+    explicit temp_file(std::string n) : name(std::move(n)) {}
+    ~temp_file()
+    {
+        if (!name.empty())
+            unlink(name.c_str());
+    }
+    temp_file(const temp_file &) = delete;
+    temp_file &operator=(const temp_file &) = delete;
+    std::string name;
+};
 
 // Write-back errors some file systems only report here.
 bool sync_file(const std::string &name)
@@ -87,18 +102,26 @@ int xls_workbook::dump(const std::string &file_name)
 {
     if (sheets_.empty())
         return no_sheets;
+    // The record generators cannot be rewound from the middle of a pass.
+    if (build_interrupted_)
+        return out_of_memory;
     try {
         if (!book_) {
             const int built = build_book();
             if (built != written)
                 return built;
+        }
+        if (!streams_added_) {
+            // After a failure half way, the streams already there refuse
+            // politely and only the missing ones are added.
             add_stream(book_path, book_.get());
             add_stream(summary_path, &summary_info_);
             add_stream(doc_summary_path, &doc_summary_info_);
+            streams_added_ = true;
         }
         return write_file(file_name);
     } catch (const std::bad_alloc &) {
-        book_.reset();
+        build_interrupted_ = !book_;
         return out_of_memory;
     }
 }
@@ -127,24 +150,20 @@ int xls_workbook::write_file(const std::string &file_name)
     if (file_name.empty() || (stat(file_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
         return cannot_create;
 
-    const std::string temp = make_temp_file(file_name);
-    if (temp.empty())
+    temp_file temp(make_temp_file(file_name));
+    if (temp.name.empty())
         return cannot_create;
-    if (open(temp) != 0) {
+    if (open(temp.name) != 0) {
         close();
-        unlink(temp.c_str());
         return cannot_create;
     }
     const int dumped = xls_compound_file::dump();
     const int closed = close();
-    if (dumped != 0 || closed != 0 || !sync_file(temp)) {
-        unlink(temp.c_str());
+    if (dumped != 0 || closed != 0 || !sync_file(temp.name))
         return dumped == too_large ? file_too_large : write_failed;
-    }
-    if (std::rename(temp.c_str(), file_name.c_str()) != 0) {
-        unlink(temp.c_str());
+    if (std::rename(temp.name.c_str(), file_name.c_str()) != 0)
         return write_failed;
-    }
+    temp.name.clear();
     return written;
 }
 

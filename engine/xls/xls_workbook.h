@@ -7,7 +7,7 @@
 // the cells they hand out stay valid until the workbook is destroyed.
 //
 // Writing: dump() builds the whole file in memory first, writes it to a new
-// temporary file in the destination's folder, checks every write and the
+// temporary file in the destination's folder (".<name>.XXXXXX"), checks every write and the
 // close, and only then renames it over the destination; on any failure the
 // temporary file is removed and an existing destination is left untouched.
 // Failures are returned, never thrown or printed. The same workbook gives the
@@ -78,6 +78,8 @@ private:
     std::unique_ptr<xls_global_records> globals_;
     std::vector<std::unique_ptr<xls_worksheet>> sheets_;
     std::unique_ptr<xls_data_storage> book_;
+    bool streams_added_ = false;
+    bool build_interrupted_ = false;
 
     // "Book" stream generator.
     stream_state state_ = stream_state::start;

@@ -405,6 +405,19 @@ TEST(Workbook, UnwritableDestinations)
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+TEST(Workbook, SaveAgainAfterAFailedSave)
+{
+    temp_dir dir;
+    xls_workbook wb;
+    wb.add_sheet("Page_1")->number(0, 0, 7, 0);
+    EXPECT_EQ(wb.dump(dir.file("missing/book.xls")), xls_workbook::cannot_create);
+    ASSERT_EQ(wb.dump(dir.file("book.xls")), xls_workbook::written);
+    testsupport::oracle_result r = testsupport::read_workbook(dir.file("book.xls"));
+    ASSERT_TRUE(r.ok) << r.complaint;
+    EXPECT_EQ(r.book["sheets"][0]["cells"][0]["value"], 7.0);
+    EXPECT_EQ(r.book["metadata"]["author"], "Brindlemoor");
+}
+
 TEST(Workbook, ReadOnlyFolderAsUnprivilegedUser)
 {
     temp_dir dir;
