@@ -64,7 +64,8 @@ TEST(Converter, LibraryExceptionKeepsEarlierPagesAndFails) {
 }
 
 TEST(ConverterDeathTest, InternalErrorOnThirdPageKeepsTwoSheetsAndExits) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child must write into this test's folder, so it is forked, not re-run.
+    GTEST_FLAG_SET(death_test_style, "fast");
     temp_dir d;
     write_file(d.file("five.pdf"), numbered_pages_pdf(5));
     EXPECT_EXIT(

@@ -145,7 +145,9 @@ TEST_P(EngineCommandLine, PrintsExitsAndWritesAsExpected) {
     EXPECT_EQ(made, std::set<std::string>{expected});
     const oracle_result book = read_workbook(expected);
     ASSERT_TRUE(book.ok) << book.complaint;
-    if (!c.marks.empty()) EXPECT_EQ(page_marks(book.book), c.marks);
+    if (!c.marks.empty()) {
+        EXPECT_EQ(page_marks(book.book), c.marks);
+    }
 }
 
 const std::vector<int> all_five = {1, 2, 3, 4, 5};
