@@ -39,11 +39,11 @@ public:
     bool lineFitsGroup(const TextLine *line, int k);
     // Sorts the groups with TextColumnGroup::cmp, then includes each.
     void sortGroups();
-    // 0 when the region is written as runs of lines, else its number of
-    // lines (written as a grid of cells). Defined with the worksheet writer.
-    int gridScore() const;
     // Destroys the groups.
     void clear();
+    // 0 to write the region as line runs, else its number of lines (grid
+    // mode). Defined with the worksheet writer.
+    int gridScore() const;
 
     int nGroups() const { return static_cast<int>(groups.size()); }
     bool isTable() const { return ruleTwips != 0; }

@@ -1,0 +1,412 @@
+#include "layout_test_util.h"
+
+#include "PageRegionsBuilding.h"
+#include "TextColumnGroup.h"
+#include "TextRegion.h"
+#include "tk_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace layouttest;
+
+namespace {
+
+// --- Column groups ---
+
+TEST(TextColumnGroup, OffsetLinesThresholdsDifferBetweenFirstAndLaterLines) {
+    struct Case {
+        int firstGap, laterGap, offsetLines;
+    };
+    const Case cases[] = {
+        {2, 0, 0},    // a first line needs more than 2
+        {3, 0, 1},
+        {0, 2, 1},    // a later line needs more than 1
+        {0, 1, 0},
+        {0, 100, 0},  // 100 or more never counts
+        {100, 99, 1},
+    };
+    for (const Case &c : cases) {
+        LineSet set;
+        TextLine *a = set.h(50, 100, 100);
+        TextLine *b = set.h(50, 100, 112);
+        a->gap = c.firstGap;
+        b->gap = c.laterGap;
+        TextColumnGroup g(a);
+        g.addLine(b);
+        EXPECT_EQ(g.offsetLines, c.offsetLines) << c.firstGap << "/" << c.laterGap;
+        EXPECT_EQ(a->gap, 0);
+        EXPECT_EQ(b->gap, 0);
+    }
+}
+
+TEST(TextColumnGroup, AddLineWidensAndTakesTheFirstColumnGroupId) {
+    LineSet set;
+    TextLine *a = set.h(50, 100, 100, 10, 0, 0);
+    TextLine *b = set.h(40, 90, 112, 10, 0, 4);
+    TextLine *c = set.h(60, 120, 124, 10, 0, 7);
+    TextColumnGroup g(a);
+    g.addLine(b);
+    g.addLine(c);
+    EXPECT_EQ(g.colGroupId, 4);
+    EXPECT_DOUBLE_EQ(g.xMin, 40);
+    EXPECT_DOUBLE_EQ(g.xMax, 120);
+    EXPECT_DOUBLE_EQ(g.yMin, a->yMin);
+    EXPECT_DOUBLE_EQ(g.yMax, c->yMax);
+    EXPECT_EQ(g.nLines(), 3);
+}
+
+TEST(TextColumnGroup, CmpCountsEdgesWithinToleranceAsEqual) {
+    struct Case {
+        int rot;
+        double a0, a1, b0, b1;  // near/far edges on the compared axis
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 100, 200, 101.1, 200, 0},
+        {0, 100, 200, 101.2, 200, -1},
+        {0, 101.2, 200, 100, 200, 1},
+        {2, 0, 100, 0, 101.2, 1},   // rotation 2: larger xMax first
+        {2, 0, 100, 0, 101.0, 0},
+    };
+    for (const Case &c : cases) {
+        TextColumnGroup a(c.a0, c.a1, 0, 10), b(c.b0, c.b1, 0, 10);
+        a.rot = c.rot;
+        EXPECT_EQ(TextColumnGroup::cmp(&a, &b), c.expected) << c.rot << " " << c.a0 << " " << c.b0;
+    }
+}
+
+TEST(TextColumnGroup, SubRegionOfSingleLineGroupsIsDissolvedAndSorted) {
+    LineSet set;
+    TextLine *a = set.h(50, 400, 100);
+    TextLine *b = set.h(250, 350, 130);
+    TextLine *c = set.h(50, 150, 130);
+    TextColumnGroup g(a);
+    g.subRegion = std::make_unique<TextRegion>();
+    g.subRegion->addGroup(std::make_unique<TextColumnGroup>(b));
+    g.subRegion->addGroup(std::make_unique<TextColumnGroup>(c));
+    g.closeSubRegion(false);
+    EXPECT_EQ(g.subRegion, nullptr);
+    EXPECT_TRUE(g.subRegions.empty());
+    EXPECT_EQ(g.lines, (std::vector<TextLine *>{a, c, b}));  // by base, then xMin
+}
+
+TEST(TextColumnGroup, SubRegionIsKeptUnlessManyGroups) {
+    for (const bool many : {false, true}) {
+        LineSet set;
+        TextLine *a = set.h(50, 400, 100);
+        TextColumnGroup g(a);
+        g.subRegion = std::make_unique<TextRegion>();
+        TextRegion &s = *g.subRegion;
+        s.addGroup(std::make_unique<TextColumnGroup>(set.h(50, 150, 130)));
+        s.addGroup(std::make_unique<TextColumnGroup>(set.h(250, 350, 130)));
+        s.groups[0]->addLine(set.h(50, 150, 142));
+        g.closeSubRegion(many);
+        EXPECT_EQ(g.subRegion, nullptr);
+        EXPECT_EQ(g.subRegions.size(), many ? 0u : 1u);
+        EXPECT_EQ(g.nLines(), many ? 4 : 1);
+        if (!many) {
+            EXPECT_DOUBLE_EQ(g.yMax, g.subRegions[0]->yMax);
+        }
+    }
+}
+
+// --- Region tests ---
+
+TEST(TextRegion, LineFitsGroup) {
+    struct Case {
+        const char *name;
+        double x0, x1, baseShift;
+        int groupLines, groupColId, lineColId;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"WideOverlap", 150, 250, 0, 1, 0, 0, true},
+        {"SmallOverlapSameRow", 190, 290, 0, 1, 0, 0, true},
+        {"SmallOverlapHalfRowApart", 190, 290, 6.5, 1, 0, 0, false},
+        {"JustRightOfLastSingleLineGroup", 201, 300, 0, 1, 0, 0, true},
+        {"JustRightOfTwoLineGroup", 201, 300, 0, 2, 0, 0, false},
+        {"OtherColumnGroupRefused", 190, 290, 0, 1, 3, 5, false},
+        {"OtherColumnGroupWideOverlapFits", 150, 250, 0, 1, 3, 5, true},
+        {"SameColumnGroupFits", 190, 290, 0, 1, 3, 3, true},
+        {"FarRight", 300, 400, 0, 1, 0, 0, false},
+    };
+    for (const Case &c : cases) {
+        LineSet set;
+        TextRegion r;
+        auto g = std::make_unique<TextColumnGroup>(set.h(100, 200, 100));
+        g->colGroupId = c.groupColId;
+        for (int i = 1; i < c.groupLines; ++i) g->lines.push_back(g->lines[0]);
+        r.addGroup(std::move(g));
+        r.maxLines = 1;
+        TextLine *l = set.h(c.x0, c.x1, 100 + c.baseShift, 10, 0, c.lineColId);
+        EXPECT_EQ(r.lineFitsGroup(l, 0), c.fits) << c.name;
+    }
+}
+
+TEST(TextRegion, TableRegionBoxIsOnlyWidenedByGroups) {
+    TextRegion r;
+    r.ruleTwips = 6;
+    r.xMin = 0;
+    r.xMax = 300;
+    r.yMin = 10;
+    r.yMax = 50;
+    r.addGroup(std::make_unique<TextColumnGroup>(20, 100, 20, 30));
+    EXPECT_DOUBLE_EQ(r.xMin, 0);
+    EXPECT_DOUBLE_EQ(r.xMax, 300);
+    EXPECT_DOUBLE_EQ(r.yMin, 10);
+    EXPECT_TRUE(r.isTable());
+}
+
+// --- Building ---
+
+PageRegionsBuilding build(const LineSet &set) {
+    const auto blocks = set.blockArray();
+    return PageRegionsBuilding(blocks.data(), static_cast<int>(blocks.size()));
+}
+
+std::multiset<const TextLine *> asSet(const std::vector<const TextLine *> &v) { return {v.begin(), v.end()}; }
+
+TEST(PageRegionsBuilding, TableLineWithoutStoreIsAnInternalError) {
+    LineSet set;
+    set.h(50, 100, 100, 10, 10001);
+    EXPECT_THROW(build(set), tk_exception);
+}
+
+TEST(PageRegionsBuilding, EmptyPageHasNoRegions) {
+    PageRegionsBuilding b(nullptr, 0);
+    EXPECT_EQ(b.nRegions(), 0);
+    EXPECT_EQ(b.nLines, 0);
+}
+
+TEST(PageRegionsBuilding, AllVerticalTextGoesToTheVerticalRegionOnly) {
+    LineSet set;
+    for (int blk = 0; blk < 2; ++blk) {
+        TextBlock *block = set.block(1);
+        set.line(block, vword(100, 300, 50 + 40 * blk, 10));
+        set.line(block, vword(100, 250, 62 + 40 * blk, 10));
+    }
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nRegions(), 1);
+    EXPECT_EQ(b.regions[0]->id, TextRegion::verticalTextId);
+    EXPECT_EQ(b.regions[0]->nGroups(), 2);
+    EXPECT_EQ(b.regions[0]->groups[0]->nLines(), 2);
+    EXPECT_EQ(b.nLines, 0);
+}
+
+TEST(PageRegionsBuilding, NarrowOneCharacterLineIsNotPlaced) {
+    LineSet set;
+    set.h(100, 100.2, 100, 10, 0, 0, ".");
+    PageRegionsBuilding b = build(set);
+    EXPECT_EQ(b.nRegions(), 0);
+}
+
+TEST(PageRegionsBuilding, TwoColumnsMakeOneRegionOfTwoGroups) {
+    LineSet set;
+    std::vector<TextLine *> left, right;
+    for (int row = 0; row < 3; ++row) {
+        right.push_back(set.h(300, 450, 100 + 12 * row));  // made first: block order must not matter
+        left.push_back(set.h(50, 200, 100 + 12 * row));
+    }
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nRegions(), 1);
+    const TextRegion &r = *b.regions[0];
+    EXPECT_EQ(r.id, 0);
+    ASSERT_EQ(r.nGroups(), 2);
+    EXPECT_EQ(r.groups[0]->lines, left);
+    EXPECT_EQ(r.groups[1]->lines, right);
+    EXPECT_EQ(r.maxLines, 3);
+}
+
+TEST(PageRegionsBuilding, RegionEnds) {
+    struct Case {
+        const char *name;
+        double secondBase, secondSize;
+        int regions;
+    };
+    const Case cases[] = {
+        {"NextLineSameSize", 112, 10, 1},
+        {"FontSizeJump", 130, 25, 2},
+        {"BelowWithinFourSizes", 150, 10, 1},
+        {"BelowBeyondFourSizes", 160, 10, 2},
+    };
+    for (const Case &c : cases) {
+        LineSet set;
+        set.h(50, 200, 100, 10);
+        set.h(50, 200, c.secondBase, c.secondSize);
+        PageRegionsBuilding b = build(set);
+        EXPECT_EQ(b.nRegions(), c.regions) << c.name;
+        for (int i = 0; i < b.nRegions(); ++i) EXPECT_EQ(b.regions[i]->id, i) << c.name;
+    }
+}
+
+TEST(PageRegionsBuilding, SideBySideRowsInsideAColumnBecomeASubRegion) {
+    for (const int rows : {1, 2}) {
+        LineSet set;
+        TextLine *t1 = set.h(50, 400, 100);
+        TextLine *t2 = set.h(50, 400, 112);
+        std::vector<TextLine *> a, bLines;
+        for (int row = 0; row < rows; ++row) {
+            a.push_back(set.h(50, 150, 130 + 12 * row));
+            bLines.push_back(set.h(250, 350, 130 + 12 * row));
+        }
+        TextLine *t3 = set.h(50, 400, 130 + 12 * rows + 16);
+        PageRegionsBuilding b = build(set);
+        ASSERT_EQ(b.nRegions(), 1) << rows;
+        const TextRegion &r = *b.regions[0];
+        ASSERT_EQ(r.nGroups(), 1);
+        const TextColumnGroup &g = *r.groups[0];
+        if (rows == 2) {
+            ASSERT_EQ(g.subRegions.size(), 1u);
+            const TextRegion &sub = *g.subRegions[0];
+            EXPECT_EQ(sub.id, 0);
+            EXPECT_EQ(sub.parentGroups, 1);
+            ASSERT_EQ(sub.nGroups(), 2);
+            EXPECT_EQ(sub.groups[0]->lines, a);
+            EXPECT_EQ(sub.groups[1]->lines, bLines);
+            EXPECT_EQ(g.lines, (std::vector<TextLine *>{t1, t2, t3}));
+        } else {
+            // One line per group: not kept, its lines join the column.
+            EXPECT_TRUE(g.subRegions.empty());
+            EXPECT_EQ(g.lines, (std::vector<TextLine *>{t1, t2, a[0], bLines[0], t3}));
+        }
+    }
+}
+
+TEST(PageRegionsBuilding, NoLineIsLostOnAMixedPage) {
+    LineSet set;
+    for (int row = 0; row < 40; ++row) {
+        set.h(50, 200 + (row % 3) * 20, 100 + 12 * row, 10);
+        if (row % 4 != 1) set.h(300, 450, 100 + 12 * row + (row % 5) * 0.7, row % 7 == 0 ? 14 : 10);
+        if (row % 6 == 0) set.h(480, 560, 100 + 12 * row, 8);
+    }
+    PageRegionsBuilding b = build(set);
+    EXPECT_EQ(asSet(placedLines(b)), asSet({set.all.begin(), set.all.end()}));
+}
+
+// --- Tables (cells from the ruling-line store) ---
+
+class RegionTables : public ::testing::Test {
+protected:
+    // Held by pointer: the store's destructor may throw.
+    std::unique_ptr<pdf_uline_processor> storage = std::make_unique<pdf_uline_processor>(1);
+    pdf_uline_processor &store = *storage;
+    LineSet set;
+
+    // Draws a table and returns its number.
+    int table(const std::vector<double> &rows, const std::vector<double> &cols) {
+        drawGrid(store, rows, cols);
+        return 0;
+    }
+    void buildTables() { store.tableBuilding(); }
+    // A line inside cell `cell` of table `number`, with the store's cell id.
+    TextLine *cellLine(int number, int cell, double width = 30) {
+        const auto *t = store.table(number);
+        EXPECT_NE(t, nullptr);
+        if (!t) return nullptr;
+        const auto &c = t->cells.at(static_cast<size_t>(cell));
+        const double base = c.yMax - 4;
+        TextWord *w = hword(c.xMin + 3, c.xMin + 3 + width, base, 8);
+        const int id = store.process_is_inCell(w->xMin, w->xMax, w->yMin, w->yMax);
+        EXPECT_GE(id, 10000);
+        return set.line(set.block(0), w, id);
+    }
+};
+
+TEST_F(RegionTables, TableInsideOneGroupIsHeldBySubRegion) {
+    table({130, 150, 170}, {100, 200, 300});
+    buildTables();
+    ASSERT_EQ(store.table_count(), 1u);
+    TextLine *t1 = set.h(50, 400, 100);
+    TextLine *t2 = set.h(50, 400, 112);
+    std::vector<TextLine *> cells;
+    for (int c : {0, 1, 2, 3}) cells.push_back(cellLine(1, c));
+    TextLine *t3 = set.h(50, 400, 200);
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nRegions(), 1);
+    const TextRegion &r = *b.regions[0];
+    ASSERT_EQ(r.nGroups(), 1);
+    const TextColumnGroup &g = *r.groups[0];
+    EXPECT_EQ(g.lines, (std::vector<TextLine *>{t1, t2, t3}));
+    ASSERT_EQ(g.subRegions.size(), 1u);
+    const TextRegion &tbl = *g.subRegions[0];
+    EXPECT_TRUE(tbl.isTable());
+    EXPECT_EQ(tbl.id, 0);
+    EXPECT_EQ(tbl.parentGroups, 1);
+    ASSERT_EQ(tbl.nGroups(), 2);
+    EXPECT_EQ(tbl.groups[0]->lines, (std::vector<TextLine *>{cells[0], cells[2]}));
+    EXPECT_EQ(tbl.groups[1]->lines, (std::vector<TextLine *>{cells[1], cells[3]}));
+    for (TextLine *l : cells) EXPECT_LE(l->cellId, -10000);  // placed
+    EXPECT_EQ(tbl.ruleTwips, static_cast<int>(store.table(1)->thickness * 20));
+}
+
+TEST_F(RegionTables, TableAcrossTwoGroupsIsATopLevelRegion) {
+    table({130, 150, 170}, {100, 250, 400});
+    buildTables();
+    set.h(50, 200, 100);
+    set.h(300, 450, 100);
+    for (int c : {0, 1, 2, 3}) cellLine(1, c);
+    set.h(50, 200, 200);
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nRegions(), 3);
+    EXPECT_EQ(b.regions[0]->id, 0);
+    EXPECT_EQ(b.regions[0]->nGroups(), 2);
+    EXPECT_EQ(b.regions[1]->id, 1);
+    EXPECT_TRUE(b.regions[1]->isTable());
+    EXPECT_EQ(b.regions[1]->parentGroups, 0);
+    EXPECT_EQ(b.regions[2]->id, 2);
+    EXPECT_EQ(asSet(placedLines(b)), asSet({set.all.begin(), set.all.end()}));
+}
+
+TEST_F(RegionTables, FirstLineInATableGivesTableIdZeroThenTextIdOne) {
+    table({130, 150, 170}, {100, 200, 300});
+    buildTables();
+    for (int c : {3, 0, 1}) cellLine(1, c);  // cell 2 stays empty
+    set.h(50, 300, 200);
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nRegions(), 2);
+    EXPECT_TRUE(b.regions[0]->isTable());
+    EXPECT_EQ(b.regions[0]->id, 0);
+    EXPECT_FALSE(b.regions[1]->isTable());
+    EXPECT_EQ(b.regions[1]->id, 1);
+}
+
+TEST_F(RegionTables, LinesGoToTheColumnOfTheirCellIndex) {
+    table({130, 145, 160, 175}, {100, 160, 220, 280});
+    buildTables();
+    std::vector<TextLine *> byCell;
+    for (int c = 0; c < 9; ++c) byCell.push_back(cellLine(1, c, 20));
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nRegions(), 1);
+    const TextRegion &tbl = *b.regions[0];
+    ASSERT_EQ(tbl.nGroups(), 3);
+    for (int c = 0; c < 9; ++c) {
+        const auto &lines = tbl.groups[static_cast<size_t>(c % 3)]->lines;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), byCell[static_cast<size_t>(c)]), lines.end()) << c;
+    }
+}
+
+TEST_F(RegionTables, SecondWiderTableInARowKeepsItsText) {
+    // A column holding a table, then straight below a wider table that no
+    // group of the region encloses.
+    table({130, 150, 170}, {60, 150, 240});
+    table({190, 210, 230}, {40, 220, 400});
+    buildTables();
+    ASSERT_EQ(store.table_count(), 2u);
+    set.h(50, 250, 100);
+    set.h(50, 250, 112);
+    for (int c : {0, 1, 2, 3}) cellLine(1, c);
+    for (int c : {0, 1, 2, 3}) cellLine(2, c);
+    testing::internal::CaptureStdout();
+    PageRegionsBuilding b = build(set);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "error in PageRegionsBuilding\n");
+    EXPECT_EQ(asSet(placedLines(b)), asSet({set.all.begin(), set.all.end()}));
+    ASSERT_EQ(b.nRegions(), 2);
+    EXPECT_EQ(b.regions[0]->groups[0]->subRegions.size(), 1u);
+    EXPECT_TRUE(b.regions[1]->isTable());
+    EXPECT_EQ(b.regions[1]->id, 1);
+}
+
+}  // namespace
