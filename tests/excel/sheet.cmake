@@ -1,6 +1,14 @@
 add_executable(excel_sheet_cell_test
-    ${CMAKE_CURRENT_SOURCE_DIR}/sheet_cell_text_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/sheet_cell_number_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sheet_cell_text_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sheet_cell_number_test.cpp
 )
 target_link_libraries(excel_sheet_cell_test PRIVATE excel_sheet GTest::gtest_main)
 gtest_discover_tests(excel_sheet_cell_test TEST_PREFIX "excel.sheet.")
+
+# Whole pages through the text pass and dump, read back with xlrd.
+add_executable(excel_sheet_dump_test
+    ${CMAKE_CURRENT_LIST_DIR}/sheet_dump_test.cpp
+)
+target_link_libraries(excel_sheet_dump_test PRIVATE excel_sheet excel_text_test_device testsupport
+    GTest::gtest_main)
+gtest_discover_tests(excel_sheet_dump_test TEST_PREFIX "excel.sheet.")

@@ -54,18 +54,16 @@ const NumberCase numberCases[] = {
     {"3\xB2", false, 0},       // superscript two in Latin-1
 };
 
-class CellNumberGrammar : public testing::TestWithParam<NumberCase> {};
-
-TEST_P(CellNumberGrammar, ReadsExactlyTheGrammar) {
-    const NumberCase &c = GetParam();
-    double value = -12345;
-    ASSERT_EQ(textlayer::readCellNumber(c.text, value), c.isNumber) << '"' << c.text << '"';
-    if (c.isNumber)
-        EXPECT_DOUBLE_EQ(value, c.value) << '"' << c.text << '"';
-    else
-        EXPECT_EQ(value, -12345) << "value untouched for \"" << c.text << '"';
+TEST(CellNumber, ReadsExactlyTheGrammar) {
+    for (const NumberCase &c : numberCases) {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        double value = -12345;
+        ASSERT_EQ(textlayer::readCellNumber(c.text, value), c.isNumber);
+        if (c.isNumber)
+            EXPECT_DOUBLE_EQ(value, c.value);
+        else
+            EXPECT_EQ(value, -12345) << "value left untouched";
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P(Cases, CellNumberGrammar, testing::ValuesIn(numberCases));
 
 }  // namespace
