@@ -123,7 +123,8 @@ int xls_dir_node::stream_count() const
 bool xls_compound_layout::compute(std::uint64_t stream_bytes, std::uint32_t directory_entries)
 {
     const std::uint64_t d = (stream_bytes + sector_bytes - 1) / sector_bytes;
-    const std::uint64_t z = std::max<std::uint64_t>(1, ceil_div(directory_entries, entries_per_directory_sector));
+    const std::uint64_t z =
+        std::max<std::uint64_t>(1, ceil_div(directory_entries, entries_per_directory_sector));
     if (d + z > max_regular_sector)
         return false;
     // Each FAT sector covers 127 other sectors and itself; DIFAT sectors only
@@ -260,8 +261,10 @@ int xls_compound_file::write_fat(const std::vector<xls_dir_node *> &nodes)
     for (std::uint32_t i = 1; i < l.directory_sectors; ++i)
         write_u32(first_directory + i);
     write_u32(end_of_chain);
-    const std::uint64_t used = std::uint64_t(l.data_sectors) + l.fat_sectors + l.difat_sectors + l.directory_sectors;
-    write_repeated(0xFF, static_cast<std::uint32_t>(4 * (std::uint64_t(entries_per_sector) * l.fat_sectors - used)));
+    const std::uint64_t used =
+        std::uint64_t(l.data_sectors) + l.fat_sectors + l.difat_sectors + l.directory_sectors;
+    write_repeated(
+        0xFF, static_cast<std::uint32_t>(4 * (std::uint64_t(entries_per_sector) * l.fat_sectors - used)));
     return 0;
 }
 

@@ -66,8 +66,7 @@ public:
     // Follows parts[from...] down the tree as far as names match (first
     // match in insertion order); returns the deepest node reached and sets
     // `matched` to the number of parts consumed.
-    xls_dir_node *find_path(const std::vector<std::string> &parts, std::size_t from,
-                            std::size_t &matched);
+    xls_dir_node *find_path(const std::vector<std::string> &parts, std::size_t from, std::size_t &matched);
     // Every node below this one, in id order.
     void list_all(std::vector<xls_dir_node *> &out);
     // Sum of the storage totals and number of the stream nodes below.

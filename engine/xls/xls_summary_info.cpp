@@ -25,22 +25,27 @@ enum : uint32_t {
 struct bytes {
     std::vector<uint8_t> b;
     void u8(uint8_t v) { b.push_back(v); }
-    void u16(uint16_t v) {
+    void u16(uint16_t v)
+    {
         u8(static_cast<uint8_t>(v));
         u8(static_cast<uint8_t>(v >> 8));
     }
-    void u32(uint32_t v) {
+    void u32(uint32_t v)
+    {
         u16(static_cast<uint16_t>(v));
         u16(static_cast<uint16_t>(v >> 16));
     }
-    void u64(uint64_t v) {
+    void u64(uint64_t v)
+    {
         u32(static_cast<uint32_t>(v));
         u32(static_cast<uint32_t>(v >> 32));
     }
     void raw(const uint8_t *p, std::size_t n) { b.insert(b.end(), p, p + n); }
     void text(const std::string &s) { b.insert(b.end(), s.begin(), s.end()); }
-    void align4() {
-        while (b.size() % 4) u8(0);
+    void align4()
+    {
+        while (b.size() % 4)
+            u8(0);
     }
 };
 
@@ -48,48 +53,58 @@ struct bytes {
 // in, so every offset is where its value really starts.
 class section {
 public:
-    explicit section(std::size_t properties) {
+    explicit section(std::size_t properties)
+    {
         data.u32(0);  // size, set by finish()
         data.u32(static_cast<uint32_t>(properties));
         data.b.resize(8 + 8 * properties, 0);
     }
 
-    void i2(uint32_t id, uint16_t v) {
+    void i2(uint32_t id, uint16_t v)
+    {
         begin(id);
         data.u32(vt_i2);
         data.u16(v);
         data.u16(0);
     }
-    void i4(uint32_t id, uint32_t v) {
+    void i4(uint32_t id, uint32_t v)
+    {
         begin(id);
         data.u32(vt_i4);
         data.u32(v);
     }
-    void boolean(uint32_t id, bool v) {
+    void boolean(uint32_t id, bool v)
+    {
         begin(id);
         data.u32(vt_bool);
         data.u16(v ? 0xFFFF : 0);
         data.u16(0);
     }
-    void lpstr(uint32_t id, const std::string &s, bool align) {
+    void lpstr(uint32_t id, const std::string &s, bool align)
+    {
         begin(id);
         data.u32(vt_lpstr);
         counted(s);
-        if (align) data.align4();
+        if (align)
+            data.align4();
     }
-    void filetime(uint32_t id, uint64_t t) {
+    void filetime(uint32_t id, uint64_t t)
+    {
         begin(id);
         data.u32(vt_filetime);
         data.u64(t);
     }
-    void lpstr_vector(uint32_t id, const std::vector<std::string> &items) {
+    void lpstr_vector(uint32_t id, const std::vector<std::string> &items)
+    {
         begin(id);
         data.u32(vt_vector_lpstr);
         data.u32(static_cast<uint32_t>(items.size()));
-        for (const std::string &s : items) counted(s);
+        for (const std::string &s : items)
+            counted(s);
     }
     // The heading pairs: one (name, count) variant pair per kind of sheet.
-    void heading_pair(uint32_t id, const std::string &name, uint32_t n) {
+    void heading_pair(uint32_t id, const std::string &name, uint32_t n)
+    {
         begin(id);
         data.u32(vt_vector_variant);
         data.u32(2);
@@ -99,15 +114,18 @@ public:
         data.u32(n);
     }
 
-    std::vector<uint8_t> finish() {
+    std::vector<uint8_t> finish()
+    {
         data.align4();
         uint32_t size = static_cast<uint32_t>(data.b.size());
-        for (int i = 0; i < 4; ++i) data.b[i] = static_cast<uint8_t>(size >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            data.b[i] = static_cast<uint8_t>(size >> (8 * i));
         return data.b;
     }
 
 private:
-    void begin(uint32_t id) {
+    void begin(uint32_t id)
+    {
         std::size_t slot = 8 + 8 * next++;
         uint32_t offset = static_cast<uint32_t>(data.b.size());
         for (int i = 0; i < 4; ++i) {
@@ -116,7 +134,8 @@ private:
         }
     }
     // Byte count including the terminating zero, the bytes, the zero.
-    void counted(const std::string &s) {
+    void counted(const std::string &s)
+    {
         data.u32(static_cast<uint32_t>(s.size() + 1));
         data.text(s);
         data.u8(0);
@@ -126,7 +145,8 @@ private:
     std::size_t next = 0;
 };
 
-std::vector<uint8_t> property_set(const uint8_t (&format_id)[16], const std::vector<uint8_t> &sec) {
+std::vector<uint8_t> property_set(const uint8_t (&format_id)[16], const std::vector<uint8_t> &sec)
+{
     bytes out;
     out.u16(0xFFFE);  // byte order
     out.u16(0);       // format version
@@ -141,7 +161,8 @@ std::vector<uint8_t> property_set(const uint8_t (&format_id)[16], const std::vec
     return out.b;
 }
 
-void append_block(xls_data_storage &storage, const std::vector<uint8_t> &block) {
+void append_block(xls_data_storage &storage, const std::vector<uint8_t> &block)
+{
     auto *unit = new xls_record();
     unit->append_bytes(block.data(), static_cast<uint32_t>(block.size()));
     storage.append(unit);
@@ -154,7 +175,8 @@ const uint8_t doc_summary_format_id[16] = {0x02, 0xD5, 0xCD, 0xD5, 0x9C, 0x2E, 0
 
 }  // namespace
 
-std::vector<uint8_t> xls_summary_info::block() {
+std::vector<uint8_t> xls_summary_info::block()
+{
     section s(9);
     s.i2(1, code_page);
     s.lpstr(2, std::string(13, ' '), true);
@@ -168,9 +190,13 @@ std::vector<uint8_t> xls_summary_info::block() {
     return property_set(summary_format_id, s.finish());
 }
 
-xls_summary_info::xls_summary_info() { append_block(*this, block()); }
+xls_summary_info::xls_summary_info()
+{
+    append_block(*this, block());
+}
 
-std::vector<uint8_t> xls_doc_summary_info::block() {
+std::vector<uint8_t> xls_doc_summary_info::block()
+{
     section s(6);
     s.i2(1, code_page);
     s.lpstr(15, std::string(), true);
@@ -183,4 +209,7 @@ std::vector<uint8_t> xls_doc_summary_info::block() {
     return property_set(doc_summary_format_id, s.finish());
 }
 
-xls_doc_summary_info::xls_doc_summary_info() { append_block(*this, block()); }
+xls_doc_summary_info::xls_doc_summary_info()
+{
+    append_block(*this, block());
+}

@@ -234,8 +234,9 @@ std::unique_ptr<xls_biff_record> xls_workbook::next_piece()
     const std::uint32_t n = left < xls_limits::max_piece ? left : xls_limits::max_piece;
     const std::uint8_t *bytes = current_->data() + piece_offset_;
     std::unique_ptr<xls_biff_record> piece =
-        piece_offset_ == 0 ? std::make_unique<xls_biff_record>(current_->type(), bytes, n)
-                           : std::unique_ptr<xls_biff_record>(std::make_unique<xls_continue_record>(bytes, n));
+        piece_offset_ == 0
+            ? std::make_unique<xls_biff_record>(current_->type(), bytes, n)
+            : std::unique_ptr<xls_biff_record>(std::make_unique<xls_continue_record>(bytes, n));
     piece_offset_ += n;
     if (piece_offset_ == current_->data_length()) {
         current_.reset();
