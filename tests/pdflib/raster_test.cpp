@@ -1,0 +1,258 @@
+// The capture rules of the raster pass, one row per case, on tiny pages whose
+// user units are raster pixels (device y = 1650 - y). Edges sit off whole
+// pixels so that no floor lands on a boundary.
+#include "raster_harness.h"
+
+#include "pdf_raster_device.h"
+#include "pdf_writer.h"
+#include "tk_exception.h"
+
+#include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <Stream.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+using rastertest::capture;
+using rastertest::options;
+
+struct rule {
+    int xMin, xMax, yMin, yMax;
+    int r = 0, g = 0, b = 0;
+};
+
+struct rect {
+    int x0, y0, x1, y1;
+};
+
+struct capture_case {
+    const char *name;
+    std::string content;
+    std::vector<rule> expect;
+    char mode = 1;
+    bool antialias = true;
+    std::vector<rect> blank = {};     // must stay white
+    std::vector<rect> painted = {};   // must be painted
+};
+
+std::ostream &operator<<(std::ostream &os, const capture_case &c) { return os << c.name; }
+
+const char *hline = "0 w 100 1000.5 m 300 1000.5 l S\n";
+const char *thin_box = "100 997.25 200 3 re f\n";
+
+std::vector<capture_case> cases() {
+    return {
+        {"horizontal_hairline", hline, {{100, 300, 649, 649}}, 1, true, {{95, 645, 305, 653}}},
+        {"horizontal_hairline_mode0", hline, {{100, 300, 649, 649}}, 0},
+        {"dashed_hairline_first_dash_only", std::string("[20 20] 0 d ") + hline, {{100, 120, 649, 649}}, 1, true,
+         {{100, 649, 119, 649}}, {{141, 649, 159, 649}, {181, 649, 199, 649}}},
+        {"dash_phase_skips_into_gap", std::string("[20 20] 30 d ") + hline, {{110, 130, 649, 649}}},
+        {"zero_dash_array_draws_nothing", std::string("[0 0] 0 d ") + hline, {}},
+        {"steep_hairline_20px", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {{500, 500, 649, 669}}, 1, true, {{498, 649, 502, 669}}},
+        {"steep_hairline_20px_mode0_painted", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {}, 0, true, {}, {{500, 655, 500, 665}}},
+        {"steep_hairline_10px_painted", "0 w 500.5 1000.5 m 500.5 990.5 l S\n", {}, 1, true, {}, {{500, 651, 500, 657}}},
+        {"slanted_steep_hairline", "0 w 500.5 1000.5 m 503.5 970.5 l S\n", {{500, 503, 649, 679}}},
+        {"steep_hairline_5px_wide_painted", "0 w 500.5 1000.5 m 505.5 970.5 l S\n", {}},
+        {"rectangle_outline_not_armed", "0 w 100.5 100.5 200 100 re S\n", {}, 1, true, {}, {{150, 1549, 250, 1549}}},
+        {"polyline_not_armed", "0 w 100 1000.5 m 300 1000.5 l 300 1200.5 l S\n", {}},
+        {"shallow_hairline_painted", "0 w 100 1000.5 m 300 1003.5 l S\n", {}, 1, true, {}, {{100, 646, 300, 649}}},
+        {"hairline_outside_page", "0 w -500 1000.5 m -100 1000.5 l S\n", {}},
+        {"hairline_far_beyond_page", "0 w -99999.5 1000.5 m 99999.5 1000.5 l S\n", {{-100000, 99999, 649, 649}}},
+        {"zero_length_hairline", "0 w 100.5 1000.5 m 100.5 1000.5 l S\n", {{100, 100, 649, 649}}},
+        {"one_armed_stroke_reports_once", std::string(hline) + hline, {{100, 300, 649, 649}, {100, 300, 649, 649}}},
+        {"thin_box_fill", thin_box, {{100, 300, 649, 652}}, 1, true, {{100, 649, 300, 652}}},
+        {"thin_box_fill_colour", std::string("1 0 0 rg ") + thin_box, {{100, 300, 649, 652, 255, 0, 0}}},
+        {"thin_box_eofill", "100 997.25 200 3 re f*\n", {{100, 300, 649, 652}}},
+        {"vertical_thin_box", "100.25 800.25 3 200 re f\n", {{100, 103, 649, 849}}},
+        {"box_5px_tall_painted", "100 995.25 200 5 re f\n", {}, 1, true, {}, {{150, 650, 250, 653}}},
+        {"box_partly_clipped_painted", std::string("0 0 250 1650 re W n ") + thin_box, {}, 1, true, {}, {{150, 650, 240, 651}}},
+        {"box_4x4_painted", "100.25 1000.25 4 4 re f\n", {}},
+        {"degenerate_zero_height_box", "100 1000.25 200 0 re f\n", {{100, 300, 649, 649}}},
+        {"thin_box_outside_page", "-400 997.25 200 3 re f\n", {}},
+        {"thin_box_mode0", thin_box, {{100, 300, 649, 652}}, 0},
+        {"vertical_thin_box_mode0_painted", "100.25 800.25 3 200 re f\n", {}, 0},
+        {"two_subpath_fill_mode0_not_armed", "100 997.25 200 3 re 100 1100.25 20 20 re f\n", {}, 0},
+        {"wide_stroke", "0 0 1 RG 2 w 100 1000 m 300 1000 l S\n", {{100, 299, 649, 650, 0, 0, 255}}},
+        {"wide_stroke_two_collinear_subpaths", "2 w 100 1000 m 200 1000 l 210 1000 m 300 1000 l S\n", {{100, 299, 649, 650}}},
+        {"wide_stroke_two_rows_painted", "2 w 100 1000 m 300 1000 l 100 1010 m 300 1010 l S\n", {}},
+        {"thin_box_without_antialias", thin_box, {}, 1, false},
+        {"hairline_without_antialias", hline, {{100, 300, 649, 649}}, 1, false},
+        {"text_paints_nothing", "BT /F1 60 Tf 100 1000 Td (Hello) Tj 2 Tr (World) Tj ET\n", {}, 1, true, {{0, 0, 1274, 1649}}},
+    };
+}
+
+class capture_rules : public testing::TestWithParam<capture_case> {};
+
+TEST_P(capture_rules, reports_exactly_the_expected_rules) {
+    const capture_case &c = GetParam();
+    options opt;
+    opt.mode = c.mode;
+    opt.vector_antialias = c.antialias;
+    const capture got = rastertest::render(rastertest::pixel_page(c.content), 1, opt);
+    ASSERT_EQ(got.rules.size(), c.expect.size());
+    for (std::size_t i = 0; i < c.expect.size(); ++i) {
+        const auto &l = got.rules[i];
+        const rule &e = c.expect[i];
+        EXPECT_EQ(l.id, 0);
+        EXPECT_DOUBLE_EQ(l.xMin, e.xMin) << i;
+        EXPECT_DOUBLE_EQ(l.xMax, e.xMax) << i;
+        EXPECT_DOUBLE_EQ(l.yMin, e.yMin) << i;
+        EXPECT_DOUBLE_EQ(l.yMax, e.yMax) << i;
+        EXPECT_EQ(l.r, e.r);
+        EXPECT_EQ(l.g, e.g);
+        EXPECT_EQ(l.b, e.b);
+    }
+    for (const rect &r : c.blank) EXPECT_FALSE(got.painted(r.x0, r.y0, r.x1, r.y1)) << r.x0 << "," << r.y0;
+    for (const rect &r : c.painted) EXPECT_TRUE(got.painted(r.x0, r.y0, r.x1, r.y1)) << r.x0 << "," << r.y0;
+}
+
+INSTANTIATE_TEST_SUITE_P(raster, capture_rules, testing::ValuesIn(cases()),
+                         [](const testing::TestParamInfo<capture_case> &info) { return std::string(info.param.name); });
+
+// A page with resources of its own, in pixel units like pixel_page.
+std::string page_with(const std::string &content, const std::string &resources, testsupport::pdf_writer &w) {
+    testsupport::pdf_page p;
+    p.content = "0.48 0 0 0.48 0 0 cm\n" + content;
+    p.extra_resources = resources;
+    w.add_page(p);
+    return w.bytes();
+}
+
+TEST(raster_flag, non_marking_stroke_leaves_the_flag_and_paints_nothing) {
+    testsupport::pdf_writer w;
+    const int fn = w.add_object("<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>");
+    const std::string res = "/ColorSpace << /CS0 [/Separation /None /DeviceGray " + std::to_string(fn) + " 0 R] >>";
+    // The square arms the flag (one subpath) and is too small to report.
+    const std::string pdf = page_with("100.25 1000.25 4 4 re f /CS0 CS 1 SCN " + std::string(hline), res, w);
+    const capture got = rastertest::render(pdf);
+    EXPECT_TRUE(got.rules.empty());
+    EXPECT_TRUE(got.capture_flag);
+    EXPECT_FALSE(got.painted(150, 649, 300, 649));
+}
+
+TEST(raster_flag, marking_stroke_clears_the_flag_and_a_report_clears_it) {
+    const capture outline = rastertest::render(rastertest::pixel_page("100.25 1000.25 4 4 re f 0 w 100.5 100.5 200 100 re S\n"));
+    EXPECT_FALSE(outline.capture_flag);
+    const capture reported = rastertest::render(rastertest::pixel_page(hline));
+    EXPECT_FALSE(reported.capture_flag);
+    EXPECT_EQ(reported.rules.size(), 1u);
+}
+
+// Fills and strokes need the store; without one they are an internal error.
+TEST(raster_store, stroke_without_a_store_raises_an_assertion) {
+    if (!globalParams) globalParams = std::make_unique<GlobalParams>();
+    const std::string pdf = rastertest::pixel_page(hline);
+    PDFDoc doc(new MemStream(pdf.data(), 0, static_cast<Goffset>(pdf.size()), Object(objNull)));
+    ASSERT_TRUE(doc.isOk());
+    pdf_raster_device raster;
+    raster.startDoc(&doc);
+    try {
+        raster.render_page(doc, 1);
+        FAIL() << "no assertion";
+    } catch (const tk_mail_assertion &e) {
+        EXPECT_EQ(e.level, 2);
+        EXPECT_EQ(e.message, tk_make_assertion_text("tk_singl", 59));
+    }
+}
+
+// Content drawn in other coordinate systems: glyph procedures, pattern
+// cells and soft masks give no rules; transparency groups give page rules.
+TEST(raster_soundness, type3_glyph_procedures_are_not_run) {
+    testsupport::pdf_writer w;
+    const int glyph = w.add_stream("", "1000 0 d0 0 0 1000 20 re f");
+    const int font = w.add_object("<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                                  "/CharProcs << /a " + std::to_string(glyph) + " 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> "
+                                  "/FirstChar 97 /LastChar 97 /Widths [1000] /Resources << >> >>");
+    testsupport::pdf_page p;
+    p.content = "0.48 0 0 0.48 0 0 cm BT /T3 200 Tf 100 1000 Td (aaa) Tj ET";
+    p.font_refs["T3"] = std::to_string(font) + " 0 R";
+    w.add_page(p);
+    const capture got = rastertest::render(w.bytes());
+    EXPECT_TRUE(got.rules.empty());
+    EXPECT_FALSE(got.painted(0, 0, 1274, 1649));
+}
+
+TEST(raster_soundness, tiling_pattern_cells_give_no_rules) {
+    testsupport::pdf_writer w;
+    const int pat = w.add_stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 200 20] /XStep 200 /YStep 20 /Resources << >>",
+                                 "0 0 200 3 re f 0 w 0 10.5 m 200 10.5 l S");
+    const std::string pdf = page_with("/Pattern cs /P1 scn 100.25 100.25 600 600 re f\n", "/Pattern << /P1 " + std::to_string(pat) + " 0 R >>", w);
+    const capture got = rastertest::render(pdf);
+    EXPECT_TRUE(got.rules.empty());
+    EXPECT_TRUE(got.painted(200, 1000, 600, 1400));   // the pattern itself is drawn
+}
+
+TEST(raster_soundness, soft_mask_content_gives_no_rules) {
+    testsupport::pdf_writer w;
+    const int mask = w.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 1275 1650] /Group << /S /Transparency /CS /DeviceGray >> /Resources << >>",
+                                  "1 g 0 0 1275 1650 re f 0 g 100 997.25 200 3 re f");
+    const std::string res = "/ExtGState << /GS1 << /SMask << /S /Luminosity /G " + std::to_string(mask) + " 0 R >> >> >>";
+    const capture got = rastertest::render(page_with("/GS1 gs 100.25 100.25 600 600 re f\n", res, w));
+    EXPECT_TRUE(got.rules.empty());
+}
+
+TEST(raster_soundness, transparency_group_rules_come_in_page_coordinates) {
+    testsupport::pdf_writer w;
+    const int form = w.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 400 100] /Group << /S /Transparency /I true >> /Resources << >>",
+                                  "10 10 200 3 re f");
+    const std::string res = "/XObject << /X1 " + std::to_string(form) + " 0 R >> /ExtGState << /GS2 << /ca 0.5 >> >>";
+    const capture got = rastertest::render(page_with("/GS2 gs q 1 0 0 1 200.25 300.25 cm /X1 Do Q\n", res, w));
+    ASSERT_EQ(got.rules.size(), 1u);
+    EXPECT_DOUBLE_EQ(got.rules[0].xMin, 210);
+    EXPECT_DOUBLE_EQ(got.rules[0].xMax, 410);
+    EXPECT_DOUBLE_EQ(got.rules[0].yMin, 1336);
+    EXPECT_DOUBLE_EQ(got.rules[0].yMax, 1339);
+}
+
+// A huge page is rendered only as far as the text layer reads, in the
+// coordinates of the whole page.
+TEST(raster_bounds, huge_page_renders_the_capped_area_only) {
+    const std::string content =
+        "0 w 100 19000.5 m 400 19000.5 l S\n"     // near the top left: kept
+        "0 w 100 100.5 m 400 100.5 l S\n";        // far below the capped area
+    const capture got = rastertest::render(testsupport::single_page_pdf(content, 20000, 20000));
+    EXPECT_LE(got.width, 3298);
+    EXPECT_LE(got.height, 3298);
+    ASSERT_EQ(got.rules.size(), 1u);
+    EXPECT_DOUBLE_EQ(got.rules[0].xMin, 208);
+    EXPECT_DOUBLE_EQ(got.rules[0].xMax, 833);
+    EXPECT_DOUBLE_EQ(got.rules[0].yMin, 2082);
+}
+
+TEST(raster_bounds, capped_and_uncapped_pages_agree_inside_the_area) {
+    const std::string content = "0 w 100 1400.5 m 400 1400.5 l S 100 1300.3 300 1.5 re f 0 w 1700 1400.5 m 1900 1400.5 l S\n";
+    const capture small = rastertest::render(testsupport::single_page_pdf(content, 1500, 1500));
+    const capture wide = rastertest::render(testsupport::single_page_pdf(content, 4000, 1500));
+    ASSERT_EQ(small.rules.size(), 2u);
+    ASSERT_EQ(wide.rules.size(), 2u);   // the third rule lies beyond the area
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(small.rules[i].xMin, wide.rules[i].xMin);
+        EXPECT_DOUBLE_EQ(small.rules[i].xMax, wide.rules[i].xMax);
+        EXPECT_DOUBLE_EQ(small.rules[i].yMin, wide.rules[i].yMin);
+        EXPECT_DOUBLE_EQ(small.rules[i].yMax, wide.rules[i].yMax);
+    }
+}
+
+TEST(raster_bounds, tens_of_thousands_of_rules) {
+    std::string content = "0 w\n";
+    for (int i = 0; i < 20000; ++i) {
+        const double y = 10.5 + (i % 1600);
+        content += std::to_string(10 + (i / 1600) * 90) + " " + std::to_string(y) + " m " + std::to_string(90 + (i / 1600) * 90) + " " +
+                   std::to_string(y) + " l S\n";
+    }
+    options opt;
+    opt.build_tables = true;
+    const capture got = rastertest::render(rastertest::pixel_page(content), 1, opt);
+    EXPECT_GT(got.rules.size() + got.tables.size(), 0u);
+}
+
+TEST(raster_bounds, page_without_rules) {
+    const capture got = rastertest::render(rastertest::pixel_page("BT /F1 12 Tf 100 100 Td (x) Tj ET"));
+    EXPECT_TRUE(got.rules.empty());
+}
+
+}  // namespace
