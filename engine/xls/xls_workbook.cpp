@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <string>
@@ -142,13 +143,22 @@ int xls_workbook::build_book()
     return written;
 }
 
-int xls_workbook::write_file(const std::string &file_name)
+int xls_workbook::write_file(const std::string &destination)
 {
     // Only a plain file is ever replaced: renaming over a folder fails
     // anyway, and a device or pipe must not be swapped for a file.
     struct stat st;
-    if (file_name.empty() || (stat(file_name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
+    if (destination.empty() || (stat(destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
         return cannot_create;
+    // A link to a file gets the new workbook in that file, as writing
+    // through the link would, and stays a link.
+    std::string file_name = destination;
+    if (lstat(destination.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char *target = realpath(destination.c_str(), nullptr)) {
+            file_name = target;
+            free(target);
+        }
+    }
 
     temp_file temp(make_temp_file(file_name));
     if (temp.name.empty())

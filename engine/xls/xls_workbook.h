@@ -10,6 +10,7 @@
 // temporary file in the destination's folder (".<name>.XXXXXX"), checks every write and the
 // close, and only then renames it over the destination; on any failure the
 // temporary file is removed and an existing destination is left untouched.
+// A destination that is a link to a file replaces that file.
 // Failures are returned, never thrown or printed. The same workbook gives the
 // same bytes on every run.
 #pragma once
@@ -68,7 +69,7 @@ public:
 private:
     enum class stream_state { start, globals, sheets, continued, end };
     int build_book();
-    int write_file(const std::string &file_name);
+    int write_file(const std::string &destination);
     std::unique_ptr<xls_biff_record> split_or_pass(std::unique_ptr<xls_biff_record> candidate,
                                                    stream_state back);
     std::unique_ptr<xls_biff_record> next_piece();

@@ -495,6 +495,23 @@ TEST(Workbook, ReplacesAnExistingFileAndRepeatsTheSameBytes)
     EXPECT_EQ(folder_entries(dir.path()), (std::vector<std::string>{"a.xls", "b.xls", "c.xls"}));
 }
 
+TEST(Workbook, LinkedDestinationStaysALink)
+{
+    temp_dir dir, elsewhere;
+    const std::string target = elsewhere.file("target.xls"), link = dir.file("link.xls");
+    write_file(target, "old contents");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    xls_workbook wb;
+    wb.add_sheet("Page_1")->label(0, 0, "x");
+    ASSERT_EQ(wb.dump(link), xls_workbook::written);
+    struct stat st;
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_TRUE(testsupport::read_workbook(target).ok);
+    EXPECT_EQ(folder_entries(dir.path()), std::vector<std::string>{"link.xls"});
+    EXPECT_EQ(folder_entries(elsewhere.path()), std::vector<std::string>{"target.xls"});
+}
+
 TEST(Workbook, DirectoryHoldsTheThreeStreamsInOrder)
 {
     temp_dir dir;
