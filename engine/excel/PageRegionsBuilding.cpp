@@ -95,39 +95,56 @@ PageRegionsBuilding::PageRegionsBuilding(TextBlock *const *blocks, int nBlocks) 
 
 PageRegionsBuilding::~PageRegionsBuilding() = default;
 
-int PageRegionsBuilding::rowRunEnd(int i) const {
+PageRegionsBuilding::RowRun PageRegionsBuilding::rowRun(int i) const {
     const TextLine &f = *lines[i];
-    int j = i;
-    for (; j < nLines; ++j) {
-        const TextLine &l = *lines[j];
+    RowRun run{i, i, f.xMin, f.xMax};
+    for (; run.end < nLines; ++run.end) {
+        const TextLine &l = *lines[run.end];
         const double tol = hasWords(l) ? rowBaseTolerance * fs(l) : rowBaseNoWords;
         if ((std::fabs(l.base - f.base) > tol && ovy(l, f) < rowMinOverlap) ||
             l.xMin + rowBackStep < f.xMin)
             break;
+        run.xLo = std::min(run.xLo, l.xMin);
+        run.xHi = std::max(run.xHi, l.xMax);
     }
-    return j;
+    return run;
 }
+
+namespace {
+
+// A group lying wholly beside the run's horizontal hull overlaps none of its
+// lines; skipping it keeps long rows from costing rows x groups per line.
+bool beside(const TextColumnGroup &g, double xLo, double xHi) { return g.xMax < xLo || g.xMin > xHi; }
+
+}  // namespace
 
 bool PageRegionsBuilding::rowSpansGroups(TextRegion &region, int i) {
     TextLine &f = *lines[i];
-    const int end = rowRunEnd(i);
-    for (int j = i; j < end; ++j) {
+    const RowRun run = rowRun(i);
+    std::vector<const TextColumnGroup *> near;
+    for (const auto &h : region.groups)
+        if (!beside(*h, run.xLo, run.xHi)) near.push_back(h.get());
+    for (int j = run.begin; j < run.end; ++j) {
         TextLine &l = *lines[j];
         const double d = std::min(std::fabs(l.base - f.base), gapDistanceCap);
         const int g = static_cast<int>(d + gapRounding);
         f.gap = std::max(f.gap, g);
         l.gap = std::max(l.gap, g);
         int touched = 0;
-        for (const auto &h : region.groups)
+        for (const TextColumnGroup *h : near)
             if (ovx(l, *h) > rowTouch && ++touched >= 2) return true;
     }
     return false;
 }
 
 int PageRegionsBuilding::rowConflict(const TextColumnGroup &group, int i) const {
-    const int end = rowRunEnd(i);
+    return rowConflict(group, rowRun(i));
+}
+
+int PageRegionsBuilding::rowConflict(const TextColumnGroup &group, const RowRun &run) const {
+    if (beside(group, run.xLo, run.xHi)) return 0;
     int counted = 0, id = 0;
-    for (int j = i; j < end; ++j) {
+    for (int j = run.begin; j < run.end; ++j) {
         const TextLine &l = *lines[j];
         if (ovx(group, l) < rowTouch) continue;
         if (id == 0) id = l.colGroupId;
@@ -137,8 +154,9 @@ int PageRegionsBuilding::rowConflict(const TextColumnGroup &group, int i) const 
 }
 
 int PageRegionsBuilding::regionRowConflict(const TextRegion &region, int i) const {
+    const RowRun run = rowRun(i);
     for (const auto &h : region.groups)
-        if (const int c = rowConflict(*h, i)) return c;
+        if (const int c = rowConflict(*h, run)) return c;
     return 0;
 }
 

@@ -59,8 +59,14 @@ private:
     void tableStep(int i);
     void textStep(int i);
     void endCurrentRegion();
-    // The row run from i: one past its last line.
-    int rowRunEnd(int i) const;
+    // The row run from line i: lines begin..end-1, their horizontal hull
+    // xLo..xHi.
+    struct RowRun {
+        int begin, end;
+        double xLo, xHi;
+    };
+    RowRun rowRun(int i) const;
+    int rowConflict(const TextColumnGroup &group, const RowRun &run) const;
 
     std::unique_ptr<TextRegion> current;  // the region receiving lines
     bool tableTaken = false;              // `current` holds a table in one of its groups
