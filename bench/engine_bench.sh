@@ -20,18 +20,22 @@ gen=$(find "$build" -name driver_pdf_gen -type f -perm -u+x | head -n1)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# best_of CMD...: prints "seconds peak_kb" of the fastest of $runs runs.
+# best_of CMD...: prints "seconds peak_kb" of the fastest of $runs runs
+# (wall time in nanoseconds from date, peak resident memory from time).
 best_of() {
-    local best_t="" best_m="" t m
+    local best_t="" best_m="" t m start end
     for ((i = 0; i < runs; i++)); do
-        /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "engine_bench: failed: $*" >&2; exit 1; }
-        read -r t m <"$work/time"
+        start=$(date +%s%N)
+        /usr/bin/time -f "%M" -o "$work/time" "$@" >/dev/null 2>&1 || { echo "engine_bench: failed: $*" >&2; exit 1; }
+        end=$(date +%s%N)
+        t=$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.4f", (b - a) / 1e9}')
+        read -r m <"$work/time"
         if [[ -z $best_t ]] || awk "BEGIN{exit !($t < $best_t)}"; then best_t=$t; best_m=$m; fi
     done
     echo "$best_t $best_m"
 }
 
-printf "%-6s %5s | %9s %9s | %9s %9s | %6s | %8s %9s\n" kind pages engine_s per_page pdftotext pdftoppm ratio peak_MB xls_KB
+printf "%-6s %5s | %9s %9s | %9s %9s | %6s | %8s %9s\n" kind pages engine_s per_page pdftotext_s pdftoppm_s ratio peak_MB xls_KB
 for kind in ruled text; do
     for pages in 1 10 100; do
         pdf="$work/$kind-$pages.pdf"
@@ -43,7 +47,7 @@ for kind in ruled text; do
         size=$(( $(stat -c %s "$work/out.xls") / 1024 ))
         awk -v k="$kind" -v n="$pages" -v te="$te" -v tt="$tt" -v tp="$tp" -v me="$me" -v sz="$size" 'BEGIN{
             ref = tt + tp; ratio = ref > 0 ? te / ref : 0;
-            printf "%-6s %5d | %9.2f %9.3f | %9.2f %9.2f | %6.2f | %8.1f %9d\n", k, n, te, te / n, tt, tp, ratio, me / 1024, sz }'
+            printf "%-6s %5d | %9.3f %9.4f | %9.3f %9.3f | %6.2f | %8.1f %9d\n", k, n, te, te / n, tt, tp, ratio, me / 1024, sz }'
     done
 done
 echo "ratio = engine / (pdftotext -layout + pdftoppm -r 150); target <= 1.5"
