@@ -74,33 +74,35 @@ void TextBlock::coalesce() {
     p.cursor = nullptr;
     p.cursorBaseIdx = -1;
 
-    // Step 1: text drawn twice (a fake bold look) keeps one copy.
+    // Step 1: text drawn twice (a fake bold look) keeps one copy. After a
+    // copy is removed the search for further copies of w0 resumes where it
+    // was: the words before it were already compared with w0.
     for (int idx = p.minBaseIdx; idx <= p.maxBaseIdx; ++idx) {
-        TextWord *w0 = p.getPool(idx);
-        while (w0) {
+        for (TextWord *w0 = p.getPool(idx); w0; w0 = w0->next) {
             const double priDelta = 0.1 * w0->fontSize;
             const double secDelta = 0.2 * w0->fontSize;
             const double lastBase =
                 (rot == 0 || rot == 3) ? w0->base + secDelta : w0->base - secDelta;
             const int lastIdx = p.getBaseIdx(lastBase);
-            bool found = false;
-            for (int j = idx; j <= lastIdx && !found; ++j) {
+            for (int j = idx; j <= lastIdx; ++j) {
                 TextWord *prev = j == idx ? w0 : nullptr;
                 TextWord *w2 = j == idx ? w0->next : p.getPool(j);
-                for (; w2; prev = w2, w2 = w2->next) {
+                while (w2) {
                     if (primaryOffset(w0, w2) >= priDelta) break;  // the bucket is in order
                     if (sameChars(w0, w2) && sameBox(w0, w2, priDelta, secDelta)) {
+                        TextWord *after = w2->next;
                         if (prev)
-                            prev->next = w2->next;
+                            prev->next = after;
                         else
-                            p.setPool(j, w2->next);
+                            p.setPool(j, after);
                         delete w2;
-                        found = true;
-                        break;
+                        w2 = after;
+                    } else {
+                        prev = w2;
+                        w2 = w2->next;
                     }
                 }
             }
-            if (!found) w0 = w0->next;  // else w0 may have more copies
         }
     }
 
