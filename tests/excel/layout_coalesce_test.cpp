@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <memory>
 #include <vector>
@@ -55,6 +57,9 @@ struct GroupCase {
     const char *name;
     std::vector<GroupWord> words;
 };
+
+// Parameterised tests are named by the case.
+void PrintTo(const GroupCase &c, std::ostream *os) { *os << c.name; }
 
 class ColumnGroups : public ::testing::TestWithParam<GroupCase> {
 protected:

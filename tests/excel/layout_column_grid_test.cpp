@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -24,6 +26,9 @@ struct MergeCase {
     std::vector<Interval> intervals;
     std::vector<double> edges;  // after the intervals, before build's last step
 };
+
+// Parameterised tests are named by the case.
+void PrintTo(const MergeCase &c, std::ostream *os) { *os << c.name; }
 
 class ColumnGridMerge : public ::testing::TestWithParam<MergeCase> {};
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -19,6 +21,9 @@ struct Page {
     const char *name;
     std::function<void(TextPage &)> fill;
 };
+
+// Parameterised tests are named by the case.
+void PrintTo(const Page &c, std::ostream *os) { *os << c.name; }
 
 std::string label(int i) { return "w" + std::to_string(i); }
 
@@ -76,6 +81,10 @@ const Page pages[] = {
     {"AllWordsOnOneBaseline",
      [](TextPage &p) {
          for (int i = 0; i < 3000; ++i) add(p, hword(i * 0.5, i * 0.5 + 6, 300, 8, label(i)));
+     }},
+    {"TwoThousandLinesInOneRow",
+     [](TextPage &p) {
+         for (int i = 0; i < 2000; ++i) add(p, hword(i * 0.7, i * 0.7 + 0.4, 300, 0.2, label(i)));
      }},
     {"AllWordsAtOnePoint",
      [](TextPage &p) {
