@@ -74,6 +74,18 @@ private:
         if (at != std::string::npos) foreign.replace(at, 9, "/Foobarxy");
         write_file(dir.file("foreign.pdf"), foreign);
         fs::create_directory(dir.file("folder.pdf"));
+        mkfifo(dir.file("fifo.pdf").c_str(), 0644);
+        // Page 2 holds nothing but a ruled rectangle.
+        pdf_writer mixed;
+        for (const std::string &content :
+             {text_lines_content({"PAGEMARK1"}, 80), std::string("0 w 100 100 m 400 100 l S\n"),
+              text_lines_content({"PAGEMARK3"}, 80)}) {
+            pdf_page page;
+            page.content = content;
+            page.fonts["F1"] = "Helvetica";
+            mixed.add_page(page);
+        }
+        mixed.save(dir.file("mixed.pdf"));
         chmod(dir.path().c_str(), 0755);
     }
     temp_dir dir;
@@ -176,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"EmptySource", {"--src="}, 255, "", no_source, "", {}},
         cli_case{"MissingSource", {"--src={T}/nothing.pdf"}, 255, "", missing_source, "", {}},
         cli_case{"SourceIsFolder", {"--src={T}/folder.pdf"}, 255, "", missing_source, "", {}},
+        cli_case{"SourceIsFifo", {"--src={T}/fifo.pdf"}, 255, "", missing_source, "", {}},
         cli_case{"NotAPdf", {"--src={T}/notpdf.pdf", "--dest={D}/o.xls"}, 255, cannot_read, "", "", {}},
         cli_case{"EmptyFile", {"--src={T}/empty.pdf", "--dest={D}/o.xls"}, 255, cannot_read, "", "", {}},
         cli_case{"DamagedPdf", {"--src={T}/damaged.pdf", "--dest={D}/o.xls"}, 255, cannot_read, "", "", {}},
@@ -232,6 +245,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "", {}},
         cli_case{"LastRangeWins", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--pages=1", "--pages=3"}, 0, "", "",
                  "{D}/o.xls", {3}},
+        cli_case{"GraphicsOnlyPageStillCounts", {"--src={T}/mixed.pdf", "--dest={D}/o.xls"}, 0, "", "", "{D}/o.xls",
+                 {1, 0, 3}},
         cli_case{"NoGraphTakesAValue", {"--src={T}/five.pdf", "--dest={D}/o.xls", "--no_graph=1"}, 0, "", "",
                  "{D}/o.xls", all_five}),
     [](const testing::TestParamInfo<cli_case> &info) { return std::string(info.param.name); });
@@ -288,6 +303,30 @@ TEST(EngineExample, NoGraphKeepsTheTextWithoutBorders) {
     const example_cells cells = read_example(d.file("t.xls"));
     for (const char *text : {"Item", "Quantity", "Apples", "Plums"}) EXPECT_TRUE(cells.by_text.count(text)) << text;
     EXPECT_TRUE(cells.bordered_rows.empty());
+}
+
+// A page of 100 by 100 inches: the raster pass draws only the part the text
+// layer uses, so memory stays bounded and the table there is still found.
+TEST(EngineExample, HugePageKeepsItsTableInBoundedMemory) {
+    temp_dir d;
+    ruled_table table;
+    table.cells = example_table_cells();
+    pdf_writer w;
+    pdf_page page;
+    page.width = page.height = 7200;
+    page.content = ruled_table_content(table, 7200);
+    page.fonts["F1"] = "Helvetica";
+    w.add_page(page);
+    w.save(d.file("huge.pdf"));
+    const process_result r = run_process({"/usr/bin/time", "-f", "%M", "-o", d.file("peak"), QUORVINCONV,
+                                          "--src=" + d.file("huge.pdf"), "--dest=" + d.file("t.xls")},
+                                         60);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    // The whole page at 150 dpi would be 15000 x 15000 RGB pixels, over 600 MB.
+    EXPECT_LT(std::stol(read_file(d.file("peak"))), 300L * 1024);
+    const example_cells cells = read_example(d.file("t.xls"));
+    ASSERT_TRUE(cells.by_text.count("Apples"));
+    EXPECT_TRUE(cells.bordered_rows.count(cells.by_text.at("Apples")["row"].get<int>()));
 }
 
 TEST(EngineDestination, FailedPrecheckLeavesExistingDestinationAlone) {
