@@ -78,6 +78,7 @@ void TextPage::clear() {
 }
 
 void TextPage::updateFont(const GfxState *state) {
+    if (!state) return;
     const std::shared_ptr<GfxFont> &gfxFont = state->getFont();
     curFont = nullptr;
     for (const auto &f : fonts) {
@@ -101,6 +102,7 @@ void TextPage::beginWord(const GfxState *state, double x, double y) {
         ++nest;
         return;
     }
+    if (!state) return;
 
     double m[4];
     state->getFontTransMat(&m[0], &m[1], &m[2], &m[3]);
@@ -127,6 +129,10 @@ void TextPage::beginWord(const GfxState *state, double x, double y) {
 
 void TextPage::addChar(const GfxState *state, double x, double y, double dx, double dy, CharCode c,
                        int nBytes, const Unicode *u, int uLen) {
+    if (!state) {
+        charPos += nBytes;
+        return;
+    }
     // Character and word spacing are not part of the glyph.
     double s = state->getCharSpace();
     if (c == 32) s += state->getWordSpace();

@@ -58,6 +58,8 @@ public:
     void startPage(const GfxState *state);
     // Frees every word, line, block and font record; back to an empty page.
     void clear();
+    // A null state is ignored by updateFont, beginWord and addChar (which
+    // still counts the character's bytes).
     void updateFont(const GfxState *state);
     // (x, y): the current text point in user space.
     void beginWord(const GfxState *state, double x, double y);
