@@ -12,8 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef QUORVINCONV
-#error "QUORVINCONV must name the engine's executable"
+#if !defined(QUORVINCONV) || !defined(EXAMPLE_PDF)
+#error "QUORVINCONV and EXAMPLE_PDF must name the engine and its example"
 #endif
 
 namespace {
@@ -275,11 +275,15 @@ example_cells read_example(const std::string &path) {
     return out;
 }
 
+TEST(EngineExample, CommittedExampleIsWhatItsGeneratorWrites) {
+    EXPECT_EQ(read_file(EXAMPLE_PDF), example_ruled_table_pdf()) << "run make_ruled_table " EXAMPLE_PDF;
+}
+
 TEST(EngineExample, RuledTableBecomesBorderedCells) {
     temp_dir d;
-    const process_result r =
-        run_process({QUORVINCONV, "--src=" + fixtures::get().path("ruled.pdf"), "--dest=" + d.file("t.xls")}, 60);
+    const process_result r = run_process({QUORVINCONV, "--src=" EXAMPLE_PDF, "--dest=" + d.file("t.xls")}, 60);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(r.out + r.err, "");
     const example_cells cells = read_example(d.file("t.xls"));
     for (const char *text : {"Item", "Quantity", "Price", "Apples", "Pears", "Plums"})
         ASSERT_TRUE(cells.by_text.count(text)) << text;
@@ -293,6 +297,40 @@ TEST(EngineExample, RuledTableBecomesBorderedCells) {
     ASSERT_TRUE(cells.by_text.count(std::to_string(12.0)));
     EXPECT_EQ(cells.by_text.at(std::to_string(12.0))["row"], apples["row"]);
     for (const json *c : {&item, &apples, &pears}) EXPECT_TRUE(cells.bordered_rows.count((*c)["row"].get<int>()));
+}
+
+// The same table drawn with thin filled boxes: such rules are only taken with
+// vector anti-aliasing, which "vectorAntialias no" in xpdfrc switches off.
+TEST(EngineConfiguration, VectorAntialiasOffIgnoresThinBoxes) {
+    temp_dir home, d;
+    const size_t rows = 4, cols = 3;
+    std::string content = "0 g\n";
+    char box[96];
+    for (size_t r = 0; r <= rows; ++r) {
+        std::snprintf(box, sizeof box, "72 %.2f 360 0.6 re f\n", 692.0 - 24.0 * r);
+        content += box;
+    }
+    for (size_t c = 0; c <= cols; ++c) {
+        std::snprintf(box, sizeof box, "%.2f 596 0.6 96.6 re f\n", 72.0 + 120.0 * c);
+        content += box;
+    }
+    ruled_table table;
+    table.cells = example_table_cells();
+    const std::string hairlines = ruled_table_content(table);
+    content += hairlines.substr(hairlines.find("BT"));   // the texts without the hairlines
+    write_file(d.file("boxes.pdf"), single_page_pdf(content));
+    write_file(home.file("xpdfrc"), "vectorAntialias no\n");
+
+    for (bool antialias : {true, false}) {
+        std::vector<std::string> argv = {QUORVINCONV, "--src=" + d.file("boxes.pdf"), "--dest=" + d.file("t.xls")};
+        if (!antialias) argv.insert(argv.begin(), {"/usr/bin/env", "HOME=" + home.path()});
+        const process_result r = run_process(argv, 60);
+        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+        const example_cells cells = read_example(d.file("t.xls"));
+        ASSERT_TRUE(cells.by_text.count("Apples"));
+        EXPECT_EQ(cells.bordered_rows.count(cells.by_text.at("Apples")["row"].get<int>()), antialias ? 1u : 0u)
+            << "antialias " << antialias;
+    }
 }
 
 TEST(EngineExample, NoGraphKeepsTheTextWithoutBorders) {
