@@ -1,9 +1,5 @@
 # The text pass's output device: characters into the text layer, pages into
 # the workbook.
-# Built once the ruling-line processor's header exists.
-if(NOT EXISTS ${PROJECT_SOURCE_DIR}/engine/PDFR/pdf_ulin.h)
-  return()
-endif()
 add_library(excel_device STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ExcelOutputDev.cpp
 )

@@ -1,0 +1,4 @@
+# The text output device alone.
+add_executable(excel_device_test ${CMAKE_CURRENT_LIST_DIR}/device_test.cpp)
+target_link_libraries(excel_device_test PRIVATE excel_device testsupport GTest::gtest_main)
+gtest_discover_tests(excel_device_test TEST_PREFIX "excel.device.")

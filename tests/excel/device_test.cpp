@@ -1,0 +1,94 @@
+// The text output device alone: its life without a file name, the singleton
+// checks it relies on, and what it writes for pages that never started.
+#include "ExcelOutputDev.h"
+#include "pdf_ulin.h"
+#include "run_process.h"
+#include "tk_exception.h"
+#include "workbook_oracle.h"
+
+#include <GlobalParams.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace testsupport;
+
+class ExcelOutputDevTest : public testing::Test {
+protected:
+    void SetUp() override {
+        globalParams = std::make_unique<GlobalParams>();
+        globalParams->setTextEncoding("Latin1");
+    }
+    void TearDown() override { globalParams.reset(); }
+    temp_dir dir;
+};
+
+void expect_assertion_59(const std::function<void()> &f) {
+    try {
+        f();
+        ADD_FAILURE() << "no internal error";
+    } catch (const tk_exception &e) {
+        EXPECT_EQ(e.level, 2);
+        EXPECT_EQ(e.message, tk_make_assertion_text("tk_singl", 59));
+    }
+}
+
+TEST_F(ExcelOutputDevTest, WithoutFileNameIsNotOkAndWritesNothing) {
+    ExcelOutputDev device("");
+    EXPECT_FALSE(device.isOk());
+    device.writePage();
+    EXPECT_TRUE(device.save());
+    EXPECT_EQ(device.getPageCount(), 0);
+}
+
+TEST_F(ExcelOutputDevTest, SecondDeviceIsAnInternalError) {
+    ExcelOutputDev first(dir.file("a.xls"));
+    EXPECT_THROW(ExcelOutputDev second(dir.file("b.xls")), tk_mail_assertion);
+    EXPECT_EQ(&tk_singleton<ExcelOutputDev>::instance(), &first);
+}
+
+TEST_F(ExcelOutputDevTest, WritePageNeedsTheRulingLineProcessor) {
+    ExcelOutputDev device(dir.file("a.xls"));
+    expect_assertion_59([&] { device.writePage(); });
+}
+
+TEST_F(ExcelOutputDevTest, StartPageNeedsTheConverterWhenTheProcessorIsOn) {
+    pdf_uline_processor lines(1);
+    ExcelOutputDev device(dir.file("a.xls"));
+    expect_assertion_59([&] { device.startPage(1, nullptr, nullptr); });
+}
+
+TEST_F(ExcelOutputDevTest, NoSheetMeansNoFileAndNoFailure) {
+    ExcelOutputDev device(dir.file("a.xls"));
+    EXPECT_TRUE(device.save());
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a.xls")));
+}
+
+// A page the library could not load gives an empty sheet, not a repeat of the
+// page before; the device writes on destruction when nobody saved.
+TEST_F(ExcelOutputDevTest, UnstartedPagesBecomeEmptySheetsWrittenOnDestruction) {
+    {
+        pdf_uline_processor lines(1);
+        ExcelOutputDev device(dir.file("a.xls"));
+        device.writePage();
+        device.writePage();
+        EXPECT_EQ(device.getPageCount(), 2);
+    }
+    const oracle_result book = read_workbook(dir.file("a.xls"));
+    ASSERT_TRUE(book.ok) << book.complaint;
+    ASSERT_EQ(book.book["sheets"].size(), 2u);
+    EXPECT_EQ(book.book["sheets"][0]["name"], "Page_1");
+    EXPECT_EQ(book.book["sheets"][1]["name"], "Page_2");
+    EXPECT_TRUE(book.book["sheets"][1]["cells"].empty());
+}
+
+TEST_F(ExcelOutputDevTest, SaveReportsAnUnwritableDestination) {
+    pdf_uline_processor lines(1);
+    ExcelOutputDev device(dir.file("missing/a.xls"));
+    device.writePage();
+    EXPECT_FALSE(device.save());
+}
+
+}  // namespace
