@@ -10,6 +10,7 @@ gtest_discover_tests(excel_sheet_cell_test TEST_PREFIX "excel.sheet.")
 add_executable(excel_sheet_dump_test
     ${CMAKE_CURRENT_LIST_DIR}/sheet_dump_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sheet_lines_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sheet_region_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sheet_hostile_test.cpp
 )
 target_link_libraries(excel_sheet_dump_test PRIVATE excel_sheet excel_text_test_device testsupport

@@ -1,0 +1,110 @@
+// Runs of lines written as worksheet rows (TextPage::dumpLines), on lines
+// made by hand.
+#include "ColumnGrid.h"
+#include "TextLine.h"
+#include "TextPage.h"
+#include "TextWord.h"
+
+#include "xls_workbook.h"
+#include "xls_worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using textlayer::ColumnGrid;
+using textlayer::TextLine;
+using textlayer::TextPage;
+using textlayer::TextWord;
+
+class DumpLines : public testing::Test {
+protected:
+    DumpLines() : sheet(workbook.add_sheet("Page_1")) {
+        // Columns 0: 10..100, 1: 100..200, 2: 200..300.
+        grid.edges = {10, 100, 200, 300};
+        grid.columnCount = 3;
+    }
+
+    // A one-word line of 10-point text from x0 on baseline `base`.
+    TextLine *line(const std::string &text, double x0, double base, double charWidth = 5) {
+        const double x1 = x0 + charWidth * text.size();
+        auto l = std::make_unique<TextLine>(nullptr, 0, base);
+        l->addWord(new TextWord(0, x0, x1, base - 9.5, base + 3.5, base, 10,
+                                std::u32string(text.begin(), text.end())));
+        l->coalesce();
+        lines.push_back(std::move(l));
+        return lines.back().get();
+    }
+
+    int dump(std::vector<TextLine *> batch, double xMin = 10, double xMax = 95) {
+        return page.dumpLines(sheet, &grid, 0, xMin, xMax, batch.data(), static_cast<int>(batch.size()));
+    }
+
+    std::string labelAt(int row, int col) const {
+        const auto *l = dynamic_cast<const xls_label_cell *>(sheet->cell_at(row, col));
+        return l ? l->text() : "<no label>";
+    }
+
+    xls_workbook workbook;
+    xls_worksheet *sheet;
+    ColumnGrid grid;
+    TextPage page;
+    std::vector<std::unique_ptr<TextLine>> lines;
+};
+
+TEST_F(DumpLines, OneLineNumberIsANumber) {
+    EXPECT_EQ(dump({line("42", 12, 100)}), 1);
+    const auto *n = dynamic_cast<const xls_number_cell *>(sheet->cell_at(0, 0));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->value(), 42);
+}
+
+TEST_F(DumpLines, LinesOnOneVisualLineShareACell) {
+    EXPECT_EQ(dump({line("Total", 12, 100), line("42", 50, 100.05)}), 1);
+    EXPECT_EQ(labelAt(0, 0), "Total 42 ");
+}
+
+TEST_F(DumpLines, EachVisualLineIsARowAndDotsAreSkipped) {
+    TextLine *dot = line(".", 12, 112, 0.2);
+    EXPECT_EQ(dump({line("first", 12, 100), dot, line("second", 12, 124)}), 2);
+    EXPECT_EQ(labelAt(0, 0), "first ");
+    EXPECT_EQ(labelAt(1, 0), "second ");
+    EXPECT_EQ(sheet->cell_count(), 2u);
+}
+
+TEST_F(DumpLines, EveryRowIsMergedOverTheGroupsColumns) {
+    EXPECT_EQ(dump({line("wide", 12, 100), line("wider", 12, 120)}, 10, 250), 2);
+    const auto &m = sheet->merges();
+    ASSERT_EQ(m.size(), 2u);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(m[r].first_row, r);
+        EXPECT_EQ(m[r].last_row, r);
+        EXPECT_EQ(m[r].first_column, 0);
+        EXPECT_EQ(m[r].last_column, 2);
+    }
+}
+
+TEST_F(DumpLines, NoLinesNoRows) {
+    EXPECT_EQ(dump({}), 0);
+    EXPECT_EQ(sheet->cell_count(), 0u);
+}
+
+// A run of more than 1024 characters is reported and written all the same
+// (the label keeps its first 252 characters and "...").
+TEST_F(DumpLines, LongRunIsReported) {
+    for (const size_t n : {1024u, 1025u}) {
+        SCOPED_TRACE(n);
+        testing::internal::CaptureStdout();
+        const int rows = dump({line(std::string(n, 'x'), 12, 100, 0.05)});
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(rows, 1);
+        EXPECT_EQ(printed, n > 1024 ? "error in TextPage::dumpLines(...)\n" : "");
+        EXPECT_EQ(labelAt(0, 0), std::string(252, 'x') + "...");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Regions made by hand written with TextPage::dumpRegion: grid mode with its
+// cell numbering, and line-run mode.
+#include "ColumnGrid.h"
+#include "TextColumnGroup.h"
+#include "TextLine.h"
+#include "TextPage.h"
+#include "TextRegion.h"
+#include "TextWord.h"
+
+#include "xls_workbook.h"
+#include "xls_worksheet.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace textlayer;
+
+class DumpRegion : public testing::Test {
+protected:
+    DumpRegion() : sheet(workbook.add_sheet("Page_1")) {}
+
+    struct WordAt {
+        std::string text;
+        double x0, x1;
+    };
+
+    // A line of 10-point words on baseline `base`.
+    TextLine *line(const std::vector<WordAt> &words, double base) {
+        auto l = std::make_unique<TextLine>(nullptr, 0, base);
+        for (const WordAt &w : words)
+            l->addWord(new TextWord(0, w.x0, w.x1, base - 9.5, base + 3.5, base, 10,
+                                    std::u32string(w.text.begin(), w.text.end())));
+        l->coalesce();
+        lines.push_back(std::move(l));
+        return lines.back().get();
+    }
+    TextLine *line(const std::string &text, double x0, double x1, double base) {
+        return line({{text, x0, x1}}, base);
+    }
+
+    // A group of the given lines, added to the region.
+    void group(std::vector<TextLine *> groupLines) {
+        auto g = std::make_unique<TextColumnGroup>(groupLines[0]);
+        for (size_t i = 1; i < groupLines.size(); ++i) g->addLine(groupLines[i]);
+        region.addGroup(std::move(g));
+    }
+
+    void setEdges(std::vector<double> edges) {
+        grid.edges = std::move(edges);
+        grid.columnCount = static_cast<int>(grid.edges.size()) - 1;
+    }
+
+    std::string labelAt(int row, int col) const {
+        const auto *l = dynamic_cast<const xls_label_cell *>(sheet->cell_at(row, col));
+        return l ? l->text() : "<no label>";
+    }
+
+    xls_workbook workbook;
+    xls_worksheet *sheet;
+    ColumnGrid grid;
+    TextPage page;
+    TextRegion region{0};
+    std::vector<std::unique_ptr<TextLine>> lines;
+};
+
+// Two lines side by side: one row of two cells, each merged over its group's
+// columns.
+TEST_F(DumpRegion, SideBySideLinesMakeOneRow) {
+    setEdges({10, 60, 110, 160, 210});
+    group({line("left", 10, 100, 100)});
+    group({line("right", 110, 200, 100)});
+    ASSERT_NE(region.gridScore(), 0);
+    EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 3), 1);
+    EXPECT_EQ(labelAt(3, 0), "left");
+    EXPECT_EQ(labelAt(3, 2), "right");
+    const auto &m = sheet->merges();
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].first_row, 3);
+    EXPECT_EQ(m[0].first_column, 0);
+    EXPECT_EQ(m[0].last_column, 1);
+    EXPECT_EQ(m[1].first_column, 2);
+    EXPECT_EQ(m[1].last_column, 3);
+}
+
+// A line less than half a font size below the previous one of its group
+// continues its cell; a full line lower starts the next row.
+TEST_F(DumpRegion, CloseLineContinuesTheCell) {
+    setEdges({10, 110});
+    group({line("a", 10, 100, 100), line("b", 10, 100, 104), line("c", 10, 100, 116)});
+    EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 2);
+    EXPECT_EQ(labelAt(0, 0), "a  b ");
+    EXPECT_EQ(labelAt(1, 0), "c");
+}
+
+// In a text grid only a one-word line is a number.
+TEST_F(DumpRegion, SingleWordNumbersInAGrid) {
+    setEdges({10, 110});
+    group({line("12.50", 10, 100, 100), line({{"12", 10, 30}, {"kg", 40, 60}}, 120)});
+    EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 2);
+    const auto *n = dynamic_cast<const xls_number_cell *>(sheet->cell_at(0, 0));
+    ASSERT_NE(n, nullptr);
+    EXPECT_EQ(n->value(), 12.5);
+    EXPECT_EQ(labelAt(1, 0), "12 kg");
+}
+
+// Two columns stepping down six rows are written as runs of lines: both
+// start at the region's first row, and the region takes as many rows as its
+// longer column.
+TEST_F(DumpRegion, LineRunsStartTogether) {
+    setEdges({10, 110, 210});
+    std::vector<TextLine *> left, right;
+    for (int i = 0; i < 6; ++i) left.push_back(line("left" + std::to_string(i), 10, 100, 100 + 14 * i));
+    for (int i = 0; i < 7; ++i) right.push_back(line("right" + std::to_string(i), 110, 200, 100 + 14 * i));
+    group(left);
+    group(right);
+    ASSERT_EQ(region.gridScore(), 0);
+    EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 5), 7);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(labelAt(5 + i, 0), "left" + std::to_string(i) + " ");
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(labelAt(5 + i, 1), "right" + std::to_string(i) + " ");
+}
+
+TEST_F(DumpRegion, GridScoreChoosesTheMode) {
+    // Fewer than five rows in two groups: a grid, scored by its lines.
+    setEdges({10, 110, 210});
+    std::vector<TextLine *> left, right;
+    for (int i = 0; i < 4; ++i) left.push_back(line("ll", 10, 100, 100 + 14 * i));
+    for (int i = 0; i < 4; ++i) right.push_back(line("rr", 110, 200, 100 + 14 * i));
+    group(left);
+    group(right);
+    EXPECT_EQ(region.gridScore(), 8);
+    // As a sub-region of a region of two or more groups it stays a grid
+    // whatever its shape.
+    region.parentGroups = 2;
+    for (int i = 4; i < 8; ++i) region.groups[0]->addLine(line("ll", 10, 100, 100 + 14 * i));
+    for (int i = 4; i < 8; ++i) region.groups[1]->addLine(line("rr", 110, 200, 100 + 14 * i));
+    EXPECT_EQ(region.gridScore(), 16);
+    region.parentGroups = 0;
+    EXPECT_EQ(region.gridScore(), 0);
+}
+
+}  // namespace
