@@ -242,6 +242,43 @@ TEST(PageRegionsBuilding, RegionEnds) {
     }
 }
 
+TEST(PageRegionsBuilding, LineSpanningTwoGroupsStartsANewRegion) {
+    LineSet set;
+    for (int row = 0; row < 2; ++row) {
+        set.h(50, 200, 100 + 12 * row);
+        set.h(300, 450, 100 + 12 * row);
+    }
+    TextLine *wide = set.h(50, 450, 124);
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nRegions(), 2);
+    EXPECT_EQ(b.regions[0]->nGroups(), 2);
+    ASSERT_EQ(b.regions[1]->nGroups(), 1);
+    EXPECT_EQ(b.regions[1]->groups[0]->lines, (std::vector<TextLine *>{wide}));
+    EXPECT_EQ(b.regions[1]->id, 1);
+}
+
+TEST(PageRegionsBuilding, RowOfTwoColumnGroupsInOneGroupEndsTheRegion) {
+    for (const int secondId : {2, 1}) {
+        LineSet set;
+        set.h(50, 400, 100);
+        set.h(50, 400, 112);
+        TextLine *a = set.h(50, 150, 124, 10, 0, 1);
+        TextLine *c = set.h(250, 350, 124, 10, 0, secondId);
+        PageRegionsBuilding b = build(set);
+        if (secondId == 2) {
+            // Two different column groups side by side: a new region of two groups.
+            ASSERT_EQ(b.nRegions(), 2);
+            ASSERT_EQ(b.regions[1]->nGroups(), 2);
+            EXPECT_EQ(b.regions[1]->groups[0]->lines, (std::vector<TextLine *>{a}));
+            EXPECT_EQ(b.regions[1]->groups[1]->lines, (std::vector<TextLine *>{c}));
+        } else {
+            // One column group: the row stays in the region's column.
+            ASSERT_EQ(b.nRegions(), 1);
+            EXPECT_EQ(placedLines(b).size(), 4u);
+        }
+    }
+}
+
 TEST(PageRegionsBuilding, SideBySideRowsInsideAColumnBecomeASubRegion) {
     for (const int rows : {1, 2}) {
         LineSet set;
