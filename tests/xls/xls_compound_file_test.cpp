@@ -48,19 +48,19 @@ std::string pattern(std::size_t n, unsigned seed)
     return s;
 }
 
-struct stream_spec {
+struct stream_input {
     std::string path;
     std::string bytes;
 };
 
 // Writes the streams as one compound file; returns close()'s result.
-int write_compound(const std::string &file, const std::vector<stream_spec> &streams,
+int write_compound(const std::string &file, const std::vector<stream_input> &streams,
                    std::vector<std::unique_ptr<xls_data_storage>> &keep)
 {
     xls_compound_file cf;
     if (cf.open(file) != 0)
         return -100;
-    for (const stream_spec &s : streams) {
+    for (const stream_input &s : streams) {
         keep.push_back(storage_of(s.bytes));
         EXPECT_EQ(cf.add_stream(s.path, keep.back().get()), 0) << s.path;
     }
@@ -168,7 +168,7 @@ TEST(CompoundFile, OlefileReadsWorkbookStreamsAndTree)
 {
     temp_dir dir, out;
     const std::string file = dir.file("three.cfb");
-    std::vector<stream_spec> streams = {{"/Book", pattern(5000, 4)},
+    std::vector<stream_input> streams = {{"/Book", pattern(5000, 4)},
                                         {summary_name, pattern(4096, 5)},
                                         {doc_summary_name, pattern(100, 6)}};
     std::vector<std::unique_ptr<xls_data_storage>> keep;
@@ -209,7 +209,7 @@ TEST(CompoundFile, BigAndSmallStreamsReadBack)
     for (const auto &c : cases) {
         temp_dir dir, out;
         const std::string file = dir.file("f.cfb");
-        std::vector<stream_spec> streams;
+        std::vector<stream_input> streams;
         // Names in the order the sibling linking keeps valid: by length.
         for (std::size_t i = 0; i < c.sizes.size(); ++i)
             streams.push_back({std::string(i + 1, static_cast<char>('A' + i)), pattern(c.sizes[i], 10 + i)});
