@@ -8,6 +8,7 @@
 #include "tk_trace.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -21,6 +22,9 @@ typedef pdf_uline_processor::reg_item reg_item;
 // A table's grid is bounded by the page (rows and columns more than 7 px
 // apart); more cells than this only come from degenerate input.
 constexpr std::size_t max_cells = 250000;
+// Rule ids are 1000 x table number; past this many tables the remaining
+// rules stay free.
+constexpr int max_tables = INT_MAX / 1000 - 1;
 
 double width(const line_item &l) { return l.xMax - l.xMin; }
 double height(const line_item &l) { return l.yMax - l.yMin; }
@@ -248,7 +252,7 @@ void pdf_uline_processor::tableBuilding() {
         tables_.emplace_back(s.xMin, s.xMax, s.yMin, s.yMax, n, s.r, s.g, s.b);
         grow(tables_.back(), n, lines_, grid, seen);
         while (next > 0 && !candidate(lines_[next - 1])) --next;
-        if (next == 0) break;
+        if (next == 0 || n == max_tables) break;
         start = next - 1;
     }
 

@@ -40,6 +40,9 @@ pdf_raster_device::pdf_raster_device() : SplashOutputDev(splashModeRGB8, 1, fals
 pdf_raster_device::~pdf_raster_device() = default;
 
 void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi) {
+    // A page that failed half-way must not leave its groups behind.
+    tile_depth_ = 0;
+    groups_.clear();
     double w = doc.getPageCropWidth(page), h = doc.getPageCropHeight(page);
     const int rotate = doc.getPageRotate(page);
     if (rotate == 90 || rotate == 270) std::swap(w, h);
