@@ -1,5 +1,6 @@
 // Worksheets and cell formats written through the workbook and read back by
-// xlrd and olefile; the "Book" stream is also checked by our BIFF walker.
+// xlrd and olefile (Gnumeric must open them without complaint too); the
+// "Book" stream is also checked by our BIFF walker.
 #include "xls_cell.h"
 #include "xls_global_records.h"
 #include "xls_workbook.h"
@@ -37,6 +38,9 @@ struct RoundTrip : ::testing::Test {
         EXPECT_EQ(book.dump(path), 0);
         const auto read = testsupport::read_workbook(path);
         EXPECT_TRUE(read.ok) << read.complaint;
+        bool gnumeric = false;
+        const std::string complaints = testsupport::gnumeric_complaints(path, gnumeric);
+        EXPECT_TRUE(complaints.empty()) << complaints;
         return read.ok ? read.book : json::object();
     }
 
