@@ -17,8 +17,8 @@ class TextRegion;
 class TextColumnGroup {
 public:
     // A group of one line: the line's box, column group and rotation. The
-    // line's gap counts as an offset when above offsetGapFirstMin, and is
-    // reset to 0.
+    // line's gap (a baseline offset in its row, whole points) counts as an
+    // offset line when from 3 to 99, and is reset to 0.
     explicit TextColumnGroup(TextLine *line);
     // An empty group over a rectangle (a table column).
     TextColumnGroup(double xMin, double xMax, double yMin, double yMax);
@@ -26,7 +26,8 @@ public:
     TextColumnGroup(const TextColumnGroup &) = delete;
     TextColumnGroup &operator=(const TextColumnGroup &) = delete;
 
-    // Appends a line and widens the box. A line of a table cell (cellId of
+    // Appends a line and widens the box; its gap counts as an offset line
+    // when from 2 to 99 and is reset to 0. A line of a table cell (cellId of
     // 10000 or more) also widens the box to its cell and has its cellId
     // negated, which marks it as placed. Needs the ruling-line store for such
     // a line (tk_mail_assertion when none exists).
