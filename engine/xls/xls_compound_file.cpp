@@ -142,11 +142,6 @@ bool xls_compound_layout::compute(std::uint64_t stream_bytes, std::uint32_t dire
     return true;
 }
 
-std::uint64_t xls_compound_layout::file_bytes() const
-{
-    return sector_bytes * (1ull + data_sectors + fat_sectors + difat_sectors + directory_sectors);
-}
-
 xls_compound_file::xls_compound_file() : root_("Root Entry", 0)
 {
     root_.set_type(xls_dir_node::root_type);

@@ -10,7 +10,7 @@
 //
 // Ownership: the compound file owns its nodes; the storages belong to the
 // caller and must outlive dump(). add_stream() appends the padding unit to
-// the caller's storage.
+// the caller's storage, which must not change after that.
 #pragma once
 
 #include "xls_binary_file.h"
@@ -100,7 +100,6 @@ struct xls_compound_layout {
     // file, F, X and the directory included; false when the file would not
     // fit the format's 32-bit sector numbers.
     bool compute(std::uint64_t stream_bytes, std::uint32_t directory_entries);
-    std::uint64_t file_bytes() const;
 };
 
 class xls_compound_file : public xls_binary_file {
