@@ -256,3 +256,31 @@ TEST(raster_bounds, page_without_rules) {
 }
 
 }  // namespace
+
+namespace {
+
+// The raster pass and table recognition together: a ruled 2 x 2 table of
+// hairlines and thin boxes becomes one table whose cells are in points.
+TEST(raster_tables, ruled_table_becomes_cells) {
+    const std::string content =
+        "0 w 100 1000.5 m 500 1000.5 l S 100 900.5 m 500 900.5 l S\n"
+        "100 799.75 400 1.5 re f\n"
+        "0 w 100.5 1000.5 m 100.5 800.5 l S 300.5 1000.5 m 300.5 800.5 l S\n"
+        "499.25 800.25 2 200.5 re f\n";
+    options opt;
+    opt.build_tables = true;
+    const capture got = rastertest::render(rastertest::pixel_page(content), 1, opt);
+    ASSERT_EQ(got.tables.size(), 1u);
+    const auto &t = got.tables[0];
+    EXPECT_EQ(t.id, 1);
+    EXPECT_EQ(t.nRowBounds, 3);
+    EXPECT_EQ(t.nColBounds, 3);
+    ASSERT_EQ(t.cells.size(), 4u);
+    const double k = pdf_uline_processor::k;
+    EXPECT_DOUBLE_EQ(t.cells[0].xMin, 100 * k);
+    EXPECT_DOUBLE_EQ(t.cells[0].yMin, 649 * k);
+    EXPECT_DOUBLE_EQ(t.cells[0].yMax, 749 * k);
+    EXPECT_TRUE(got.rules.empty());
+}
+
+}  // namespace
