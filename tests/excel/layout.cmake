@@ -6,6 +6,6 @@ add_executable(excel_layout_test
     ${CMAKE_CURRENT_LIST_DIR}/layout_robustness_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layout_pdf_test.cpp
 )
-target_link_libraries(excel_layout_test PRIVATE excel_layout excel_text_test_device testsupport
-    GTest::gtest_main)
+target_link_libraries(excel_layout_test PRIVATE excel_layout excel_text_test_device raster_harness
+    testsupport GTest::gtest_main)
 gtest_discover_tests(excel_layout_test TEST_PREFIX "excel.layout.")

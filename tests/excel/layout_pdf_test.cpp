@@ -1,10 +1,11 @@
-// The whole road on real PDF pages: the text pass, cell ids from a store
-// filled with the page's rules, coalescing, regions and the column grid.
+// The whole road on real PDF pages: the raster pass catching the rules,
+// table recognition, the text pass, coalescing, regions and the column grid.
 #include "layout_test_util.h"
 
 #include "ColumnGrid.h"
 #include "TextPage.h"
 #include "pdf_writer.h"
+#include "raster_harness.h"
 #include "text_test_device.h"
 #include "text_test_util.h"
 
@@ -19,8 +20,6 @@ using namespace layouttest;
 
 namespace {
 
-constexpr double pageHeight = 792;
-
 // Text drawn with Helvetica 10 at (x, y) in PDF user space (y up).
 std::string text(double x, double y, const std::string &s, double size = 10) {
     std::ostringstream o;
@@ -28,8 +27,7 @@ std::string text(double x, double y, const std::string &s, double size = 10) {
     return o.str();
 }
 
-// A ruled grid drawn on the page and reported to the store as the raster
-// pass would (bounds in PDF user space).
+// A ruled grid drawn on the page (bounds in PDF user space).
 struct Grid {
     std::vector<double> rows, cols;  // y up, x
 
@@ -40,12 +38,20 @@ struct Grid {
         for (double x : cols) o << x << " " << rows.front() << " m " << x << " " << rows.back() << " l S\n";
         return o.str();
     }
-    void report(pdf_uline_processor &store) const {
-        std::vector<double> down;
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it) down.push_back(pageHeight - *it);
-        drawGrid(store, down, cols);
-    }
 };
+
+// The rules that the raster pass of the page catches (in a store of its
+// own, gone again afterwards).
+std::vector<pdf_uline_processor::line_item> rasterRules(const std::string &content) {
+    return rastertest::render(testsupport::single_page_pdf(content)).rules;
+}
+
+// Hands the rules to the page's store and recognises the tables, as at the
+// start of the text pass.
+void buildTables(pdf_uline_processor &store, const std::vector<pdf_uline_processor::line_item> &rules) {
+    for (const auto &r : rules) store.set_line(r.xMin, r.xMax, r.yMin, r.yMax, r.r, r.g, r.b);
+    store.tableBuilding();
+}
 
 struct Layout {
     TextPage page;
@@ -108,7 +114,6 @@ TEST(LayoutOnPdf, TwoColumnPage) {
 }
 
 TEST(LayoutOnPdf, RuledTableInsideAColumn) {
-    pdf_uline_processor store(1);
     const Grid grid{{560, 580, 600, 620}, {100, 200, 300}};
     std::string content = grid.content();
     content += text(72, 700, "A paragraph of text above the table that runs wide across");
@@ -116,8 +121,9 @@ TEST(LayoutOnPdf, RuledTableInsideAColumn) {
     const char *cells[] = {"Name", "Value", "Apples", "12", "Pears", "7.5"};
     for (int c = 0; c < 6; ++c) content += text(c % 2 ? 205 : 105, 605 - 20 * (c / 2), cells[c]);
     content += text(72, 530, "More text after the table that also spans the whole column.");
-    grid.report(store);
-    store.tableBuilding();
+    const auto rules = rasterRules(content);
+    pdf_uline_processor store(1);
+    buildTables(store, rules);
     ASSERT_NE(store.table(1), nullptr);
 
     Layout lay;
@@ -141,7 +147,6 @@ TEST(LayoutOnPdf, RuledTableInsideAColumn) {
 }
 
 TEST(LayoutOnPdf, TwoTablesInARowTheSecondWider) {
-    pdf_uline_processor store(1);
     const Grid first{{600, 620, 640}, {100, 180, 260}};
     const Grid second{{540, 560, 580}, {60, 250, 480}};
     std::string content = first.content() + second.content();
@@ -152,9 +157,9 @@ TEST(LayoutOnPdf, TwoTablesInARowTheSecondWider) {
         content += text(c % 2 ? 185 : 105, 625 - 20 * (c / 2), a[c]);
         content += text(c % 2 ? 255 : 65, 565 - 20 * (c / 2), b[c]);
     }
-    first.report(store);
-    second.report(store);
-    store.tableBuilding();
+    const auto rules = rasterRules(content);
+    pdf_uline_processor store(1);
+    buildTables(store, rules);
     ASSERT_EQ(store.table_count(), 2u);
 
     Layout lay;
