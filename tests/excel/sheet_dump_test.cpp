@@ -155,7 +155,8 @@ TEST(SheetDump, FontsOfTheCommonFamilies) {
 // inner rules, whose title spans the columns. The title lies in no cell, so
 // it is a region of its own, merged over the table's three columns; the
 // table follows with its empty header row and the three rows of cells, all
-// bordered, with the rule's thickness deciding the border style.
+// bordered (empty ones too, the last cell included), with the rule's
+// thickness deciding the border style.
 TEST(SheetDump, RuledTableWithMergedHeader) {
     struct Case {
         double ruleWidth;
@@ -173,7 +174,7 @@ TEST(SheetDump, RuledTableWithMergedHeader) {
         std::string content = sheettest::rulesContent(rules);
         // One word stretched from x 80 to about 364, across both inner column bounds.
         content += "BT /F1 12 Tf 591.4 Tz 80 686 Td (Revenue) Tj 100 Tz ET\n";
-        const char *cells[3][3] = {{"North", "12", "3.5"}, {"South", "-7", "Closed"}, {"East", "", "1,200"}};
+        const char *cells[3][3] = {{"North", "12", "3.5"}, {"South", "-7", "Closed"}, {"East", "1,200", ""}};
         for (int r = 0; r < 3; ++r)
             for (int col = 0; col < 3; ++col)
                 if (*cells[r][col]) content += textAt(left + 100 * col + 4, top - rowH * (r + 1) - 14, cells[r][col]);

@@ -124,6 +124,32 @@ TEST_F(DumpRegion, LineRunsStartTogether) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(labelAt(5 + i, 1), "right" + std::to_string(i) + " ");
 }
 
+// A column holding a sub-region is written as runs of lines, the sub-region
+// in between at its place down the column.
+TEST_F(DumpRegion, SubRegionWrittenBetweenTheLines) {
+    setEdges({10, 110, 210});
+    auto g = std::make_unique<TextColumnGroup>(line("above", 10, 200, 100));
+    g->addLine(line("still above", 10, 200, 114));
+    g->addLine(line("below", 10, 200, 170));
+    auto sub = std::make_unique<TextRegion>(0);
+    for (double x0 : {10.0, 110.0}) {
+        auto col = std::make_unique<TextColumnGroup>(line(x0 < 100 ? "s1" : "s2", x0, x0 + 90, 130));
+        col->addLine(line(x0 < 100 ? "s3" : "s4", x0, x0 + 90, 144));
+        sub->addGroup(std::move(col));
+    }
+    g->subRegions.push_back(std::move(sub));
+    region.addGroup(std::move(g));
+    ASSERT_EQ(region.gridScore(), 0);
+    EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 5);
+    EXPECT_EQ(labelAt(0, 0), "above ");
+    EXPECT_EQ(labelAt(1, 0), "still above ");
+    EXPECT_EQ(labelAt(2, 0), "s1");
+    EXPECT_EQ(labelAt(2, 1), "s2");
+    EXPECT_EQ(labelAt(3, 0), "s3");
+    EXPECT_EQ(labelAt(3, 1), "s4");
+    EXPECT_EQ(labelAt(4, 0), "below ");
+}
+
 TEST_F(DumpRegion, GridScoreChoosesTheMode) {
     // Fewer than five rows in two groups: a grid, scored by its lines.
     setEdges({10, 110, 210});
