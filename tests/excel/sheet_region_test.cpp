@@ -150,6 +150,22 @@ TEST_F(DumpRegion, SubRegionWrittenBetweenTheLines) {
     EXPECT_EQ(labelAt(4, 0), "below ");
 }
 
+// Groups without lines (a table's columns before any text, say) write
+// nothing and take no rows, in either mode and as a table.
+TEST_F(DumpRegion, EmptyRegionsWriteNothing) {
+    setEdges({10, 110, 210});
+    region.addGroup(std::make_unique<TextColumnGroup>(10, 100, 100, 200));
+    region.addGroup(std::make_unique<TextColumnGroup>(110, 200, 100, 200));
+    for (int ruleTwips : {0, 6}) {
+        region.ruleTwips = ruleTwips;
+        EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 0);
+    }
+    TextRegion none(1);
+    EXPECT_EQ(page.dumpRegion(sheet, &none, &grid, 0), 0);
+    EXPECT_EQ(sheet->cell_count(), 0u);
+    EXPECT_TRUE(sheet->merges().empty());
+}
+
 TEST_F(DumpRegion, GridScoreChoosesTheMode) {
     // Fewer than five rows in two groups: a grid, scored by its lines.
     setEdges({10, 110, 210});
