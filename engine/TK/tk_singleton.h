@@ -13,16 +13,17 @@ public:
 
     static T &instance() {
         if (!instance_ptr) throw tk_mail_assertion("tk_singl", 59);
-        return *instance_ptr;
+        return *static_cast<T *>(instance_ptr);
     }
     // For callers that must not fail when none lives (the tracer).
-    static T *instance_or_null() { return instance_ptr; }
+    static T *instance_or_null() { return static_cast<T *>(instance_ptr); }
     static bool exists() { return instance_ptr != nullptr; }
 
 protected:
     tk_singleton() {
         if (instance_ptr) throw tk_mail_assertion("tk_singl", 35);
-        instance_ptr = static_cast<T *>(this);
+        // Kept as the base: the T part does not exist yet while this runs.
+        instance_ptr = this;
     }
     // May throw: destroying with none registered is an internal error.
     virtual ~tk_singleton() noexcept(false) {
@@ -31,5 +32,5 @@ protected:
     }
 
 private:
-    static inline T *instance_ptr = nullptr;
+    static inline tk_singleton *instance_ptr = nullptr;
 };
