@@ -13,6 +13,6 @@ add_executable(excel_sheet_dump_test
     ${CMAKE_CURRENT_LIST_DIR}/sheet_region_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sheet_hostile_test.cpp
 )
-target_link_libraries(excel_sheet_dump_test PRIVATE excel_sheet excel_text_test_device testsupport
+target_link_libraries(excel_sheet_dump_test PRIVATE excel_sheet excel_text_test_device raster_harness testsupport
     GTest::gtest_main)
 gtest_discover_tests(excel_sheet_dump_test TEST_PREFIX "excel.sheet.")

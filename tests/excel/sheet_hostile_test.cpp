@@ -60,7 +60,7 @@ TEST(SheetHostile, TenThousandLines) {
             expected.insert(w);
         }
     }
-    const Converted c = convert(pagePdf(content, {{"F1", "Helvetica"}}, bigPage, bigPage), {}, bigPage);
+    const Converted c = convert(pagePdf(content, {{"F1", "Helvetica"}}, bigPage, bigPage));
     ASSERT_TRUE(c.ok) << c.complaint;
     expectWithinBiff5(c);
     EXPECT_EQ(words(c), expected);
@@ -76,7 +76,7 @@ TEST(SheetHostile, MoreColumnsThanASheetHas) {
         content += textAt(10 + 5.2 * i, 1500, w, 1);
         expected.insert(w);
     }
-    const Converted c = convert(pagePdf(content, {{"F1", "Helvetica"}}, bigPage, bigPage), {}, bigPage);
+    const Converted c = convert(pagePdf(content, {{"F1", "Helvetica"}}, bigPage, bigPage));
     ASSERT_TRUE(c.ok) << c.complaint;
     expectWithinBiff5(c);
     EXPECT_EQ(words(c), expected) << show(c);
@@ -117,7 +117,7 @@ TEST(SheetHostile, NoTextEncodingNoSheet) {
 }
 
 TEST(SheetHostile, SheetNameCountsPagesWritten) {
-    const Converted c = convert(pagePdf(textAt(72, 700, "Third")), {}, 792, 2);
+    const Converted c = convert(pagePdf(textAt(72, 700, "Third")), false, 2);
     ASSERT_TRUE(c.ok) << c.complaint;
     EXPECT_EQ(c.sheet()["name"], "Page_3");
 }

@@ -2,13 +2,14 @@
 // text pass, coalescing and TextPage::dump into a workbook, written to disk
 // and read back by the independent readers (xlrd).
 //
-// Ruled tables: the rules a test draws are also handed to the ruling-line
-// store in raster pixels of the 150-dpi pass (y from the top), as the raster
-// pass would report them, before the text pass starts.
+// Ruled tables: the page first goes through the real 150-dpi raster pass,
+// whose captured rules the store then groups into tables before the text
+// pass starts, as the engine does.
 #pragma once
 
 #include "TextPage.h"
 #include "pdf_ulin.h"
+#include "raster_harness.h"
 #include "text_test_device.h"
 #include "workbook_oracle.h"
 #include "xls_workbook.h"
@@ -108,22 +109,16 @@ struct Converted {
 
 // Converts page 1 of `pdf` as the engine's end-of-page step does (coalesce,
 // then dump as the page numbered pageCount + 1), writes the workbook and
-// reads it back. `rules` go to the store first (in pixels, see above).
-inline Converted convert(const std::string &pdf, const std::vector<Rule> &rules = {},
-                         double pageHeight = 792, int pageCount = 0) {
+// reads it back. With `tables`, the raster pass's rules are grouped into
+// tables first.
+inline Converted convert(const std::string &pdf, bool tables = false, int pageCount = 0) {
     Converted out;
     texttest::ensureGlobalParams();
+    std::vector<pdf_uline_processor::line_item> rules;
+    if (tables) rules = rastertest::render(pdf).rules;
     pdf_uline_processor store(1);
-    const double px = 150.0 / 72.0;
-    for (const Rule &r : rules) {
-        // A rule covers whole pixels; its thin extent is its width in pixels.
-        const double thick = std::floor(r.width * px);
-        double x0 = std::floor(r.x0 * px), x1 = std::floor(r.x1 * px);
-        double y0 = std::floor((pageHeight - r.y0) * px), y1 = std::floor((pageHeight - r.y1) * px);
-        if (y0 == y1) y1 += thick; else { x1 += thick; }
-        store.set_line(x0, x1, y0, y1, 0, 0, 0);
-    }
-    if (!rules.empty()) store.tableBuilding();
+    for (const auto &r : rules) store.set_line(r.xMin, r.xMax, r.yMin, r.yMax, r.r, r.g, r.b);
+    if (tables) store.tableBuilding();
 
     textlayer::TextPage page;
     if (!texttest::runTextPassOnBytes(pdf, 1, page)) {
