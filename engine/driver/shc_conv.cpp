@@ -10,6 +10,8 @@
 
 #include <PDFDoc.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -22,7 +24,6 @@ sheetcraft_convertor::sheetcraft_convertor() = default;
 sheetcraft_convertor::~sheetcraft_convertor() noexcept = default;
 
 void sheetcraft_convertor::set_page_range(const std::string &text) {
-    pages.clear();
     range_text = text;
     pages = parse_page_range(text);
 }
@@ -78,7 +79,8 @@ void sheetcraft_convertor::run_document() {
     raster_pass raster(*doc, settings().vector_antialias);
     auto output = std::make_unique<ExcelOutputDev>(destination, settings().keep_tiny_chars);
 
-    walk_pages(pages.empty() ? std::vector<page_span>{{1, document_count}} : pages, document_count,
+    const std::vector<page_span> every_page = {{1, document_count}};
+    walk_pages(pages.empty() ? every_page : pages, document_count,
                [&](uint32_t p) { convert_page(*output, raster.device(), *doc, static_cast<int>(p)); });
 
     const bool written = output->save();

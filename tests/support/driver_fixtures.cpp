@@ -1,5 +1,6 @@
 #include "driver_fixtures.h"
 
+#include <cstdint>
 #include <cstdio>
 
 namespace testsupport {
@@ -124,7 +125,14 @@ std::vector<std::string> damaged_variants(const std::string &pdf, int count) {
     for (int i = 0; i < count; ++i) {
         // Offsets half a step away from the truncation points, to reach other bytes.
         const size_t offset = (n * (2 * static_cast<size_t>(i) + 1)) / (2 * static_cast<size_t>(count));
-        out.push_back(damage_at(pdf, offset, junk[static_cast<size_t>(i) % (sizeof junk / sizeof junk[0])]));
+        std::string replacement = junk[static_cast<size_t>(i) % (sizeof junk / sizeof junk[0])];
+        if (i % 3 == 2) {
+            // Pseudo-random bytes, the same on every run.
+            uint32_t seed = 2654435761u * static_cast<uint32_t>(i + 1);
+            replacement.assign(8, '\0');
+            for (char &c : replacement) c = static_cast<char>((seed = seed * 1664525u + 1013904223u) >> 24);
+        }
+        out.push_back(damage_at(pdf, offset, replacement));
     }
     return out;
 }

@@ -40,8 +40,9 @@ std::string numbered_pages_pdf(int pages, bool ruled = false);
 std::string bench_pdf(int pages, bool ruled);
 
 // Damaged copies of `pdf` for robustness runs: truncations at `count` offsets
-// spread over the file and `count` overwrites of a few bytes at other spread
-// offsets, in a fixed order (the same on every run).
+// spread over the file and `count` overwrites of a few bytes (PDF tokens or
+// pseudo-random bytes) at other spread offsets, in a fixed order (the same on
+// every run).
 std::vector<std::string> damaged_variants(const std::string &pdf, int count);
 
 }  // namespace testsupport
