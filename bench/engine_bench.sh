@@ -51,3 +51,12 @@ for kind in ruled text; do
     done
 done
 echo "ratio = engine / (pdftotext -layout + pdftoppm -r 150); target <= 1.5"
+
+# The same page converted 100 times: the text layer is the same each time, so
+# any growth of peak memory over the 1-page run is the workbook's.
+"$gen" bench ruled 1 "$work/one.pdf"
+pages=$(printf '1,%.0s' $(seq 100)); pages=${pages%,}
+read -r t1 m1 < <(best_of "$engine" --src="$work/one.pdf" --dest="$work/out.xls")
+read -r t100 m100 < <(best_of "$engine" --src="$work/one.pdf" --dest="$work/out.xls" --pages="$pages")
+awk -v m1="$m1" -v m100="$m100" 'BEGIN{printf "ruled page 1 once: %.1f MB peak; 100 times (100 sheets): %.1f MB peak\n", m1 / 1024, m100 / 1024}'
+
