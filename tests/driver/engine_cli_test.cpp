@@ -367,6 +367,59 @@ TEST(EngineExample, HugePageKeepsItsTableInBoundedMemory) {
     EXPECT_TRUE(cells.bordered_rows.count(cells.by_text.at("Apples")["row"].get<int>()));
 }
 
+// Type 3 glyph procedures are not run: the character reaches the sheet by its
+// code, and the grid its glyph paints is not taken for ruling lines. The same
+// grid drawn on the page makes "inside" a bordered table cell.
+TEST(EngineExample, Type3GlyphsAreNotRules) {
+    // A 3 x 3 grid of 2-point boxes, 200 points wide at 40 points: its ink lies
+    // beyond the glyph's box, so the character stays clear of "inside".
+    const std::string grid = "0 0 5000 50 re f 0 2475 5000 50 re f 0 4950 5000 50 re f\n"
+                             "0 0 50 5000 re f 2475 0 50 5000 re f 4950 0 50 5000 re f\n";
+    const std::string inside = "BT /F1 10 Tf 90 540 Td (inside) Tj ET\n";
+    for (bool as_glyph : {true, false}) {
+        temp_dir d;
+        pdf_writer w;
+        pdf_page page;
+        page.fonts["F1"] = "Helvetica";
+        if (as_glyph) {
+            const int glyph = w.add_stream("", "1000 0 0 0 0 0 5000 5000 d1\n" + grid);
+            const int font = w.add_object(
+                "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+                "/CharProcs << /a " + std::to_string(glyph) + " 0 R >> /Encoding << /Type /Encoding /Differences "
+                "[97 /a] >> /FirstChar 97 /LastChar 97 /Widths [1000] /Resources << >> >>");
+            page.font_refs["T3"] = std::to_string(font) + " 0 R";
+            page.content = "BT /T3 40 Tf 72 400 Td (a) Tj ET\n" + inside;
+        } else {
+            page.content = "q 0.04 0 0 0.04 72 400 cm\n" + grid + "Q\nBT /F1 40 Tf 72 400 Td (a) Tj ET\n" + inside;
+        }
+        w.add_page(page);
+        w.save(d.file("t3.pdf"));
+        const process_result r = run_process({QUORVINCONV, "--src=" + d.file("t3.pdf"), "--dest=" + d.file("t.xls")}, 60);
+        ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+        const example_cells cells = read_example(d.file("t.xls"));
+        ASSERT_TRUE(cells.by_text.count("inside")) << "as glyph " << as_glyph;
+        EXPECT_TRUE(cells.by_text.count("a")) << "as glyph " << as_glyph;
+        EXPECT_EQ(cells.bordered_rows.count(cells.by_text.at("inside")["row"].get<int>()), as_glyph ? 0u : 1u)
+            << "as glyph " << as_glyph;
+    }
+}
+
+TEST(EngineExample, RotatedPageConverts) {
+    temp_dir d;
+    pdf_writer w;
+    pdf_page page;
+    page.content = text_lines_content({"PAGEMARK1"}, 80);
+    page.fonts["F1"] = "Helvetica";
+    page.rotate = 90;
+    w.add_page(page);
+    w.save(d.file("rot.pdf"));
+    const process_result r = run_process({QUORVINCONV, "--src=" + d.file("rot.pdf"), "--dest=" + d.file("t.xls")}, 60);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const oracle_result book = read_workbook(d.file("t.xls"));
+    ASSERT_TRUE(book.ok) << book.complaint;
+    EXPECT_EQ(book.book["sheets"].size(), 1u);
+}
+
 TEST(EngineDestination, FailedPrecheckLeavesExistingDestinationAlone) {
     temp_dir d;
     write_file(d.file("o.xls"), "previous workbook");
