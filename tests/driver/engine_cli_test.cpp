@@ -441,6 +441,21 @@ TEST(EngineDestination, ExistingWritableFileIsReplaced) {
     EXPECT_EQ(page_marks(book.book), all_five);
 }
 
+// A relative destination while the current folder no longer exists cannot be
+// made absolute: an internal error, reported on standard output.
+TEST(EngineDestination, PathThatCannotBeMadeAbsoluteIsAnInternalError) {
+    temp_dir d;
+    fs::create_directory(d.file("gone"));
+    const process_result r = run_process({"/bin/sh", "-c", "cd \"$1\" && rmdir \"$1\" && exec \"$2\" \"$3\" --dest=o.xls",
+                                          "sh", d.file("gone"), QUORVINCONV, "--src=" + fixtures::get().path("five.pdf")},
+                                         60);
+    EXPECT_EQ(r.exit_code, 255);
+    // The code names the file-name module's source ("tk_fname...") and line 36.
+    EXPECT_EQ(r.out.rfind("Internal error: Internal error: \ncode=746b5f666e616d65", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("5c3336\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "");
+}
+
 // Runs the engine as an unprivileged user when the tests run as root, since
 // root may write any file whatever its mode.
 std::vector<std::string> as_unprivileged(std::vector<std::string> argv) {
