@@ -15,6 +15,10 @@
 #include <memory>
 #include <ostream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 using rastertest::capture;
@@ -150,6 +154,11 @@ TEST(raster_store, stroke_without_a_store_raises_an_assertion) {
     ASSERT_TRUE(doc.isOk());
     pdf_raster_device raster;
     raster.startDoc(&doc);
+#if defined(__SANITIZE_ADDRESS__)
+    // Poppler's page display is not exception-safe: the throw strands its
+    // Gfx, which the engine never notices because the assertion ends the run.
+    __lsan::ScopedDisabler stranded_by_the_throw;
+#endif
     try {
         raster.render_page(doc, 1);
         FAIL() << "no assertion";
