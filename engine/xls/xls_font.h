@@ -42,7 +42,7 @@ public:
     void copy_from(const xls_font &other);
     void add_ref() { ++use_count_; }
     bool in_use() const { return use_count_ != 0; }
-    std::uint16_t use_count() const { return use_count_; }
+    std::uint64_t use_count() const { return use_count_; }
 
     // Every setter marks the key stale. Codes outside their table change
     // nothing. Names beyond 255 bytes are cut.
@@ -94,7 +94,9 @@ private:
     std::uint16_t options_ = 0;
     std::uint8_t family_ = 0;
     std::uint8_t charset_ = 0;
-    std::uint16_t use_count_ = 0;
+    // References ever taken (none is given back): a long document's cells
+    // take far more than 16 bits count, and a wrapped count looks unshared.
+    std::uint64_t use_count_ = 0;
     xls_key key_;
     bool key_stale_ = true;
     std::uint32_t serial_ = 0;

@@ -44,7 +44,7 @@ public:
     // One more user: also one more for the font.
     void add_ref();
     bool in_use() const { return use_count_ != 0; }
-    std::uint16_t use_count() const { return use_count_; }
+    std::uint64_t use_count() const { return use_count_; }
 
     // Every setter marks the key stale; codes outside their table change
     // nothing else.
@@ -87,7 +87,9 @@ public:
     void compute_key();
 
 private:
-    std::uint16_t use_count_ = 0;
+    // References ever taken (none is given back): a long document's cells
+    // take far more than 16 bits count, and a wrapped count looks unshared.
+    std::uint64_t use_count_ = 0;
     std::uint16_t index_ = 0;
     xls_font *font_ = nullptr;
     int number_format_ = 0;

@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,47 @@ TEST_F(CellSetters, FontCallsOfThePageCodeLeaveFourFontsAndOneFormat)
     EXPECT_EQ(b->xf(), a->xf());
     EXPECT_EQ(globals.fonts().size(), 4u);
     EXPECT_EQ(globals.xfs().size(), 1u);
+}
+
+// A long document shares one format and one font among many more cells
+// than a 16-bit count holds; a count that wrapped made a shared font look
+// unshared, and changing one cell then deleted it under all the others.
+TEST_F(CellSetters, FormatsSharedByTensOfThousandsOfCellsStayShared)
+{
+    const auto apply = [](xls_cell *c) {
+        c->set_font_height(240);
+        c->set_font_name("Times New Roman");
+        c->set_wrap(1);
+    };
+    std::vector<xls_cell *> cells{cell(0, 0)};
+    apply(cells.front());
+    const xls_xf *shared = cells.front()->xf();
+    ASSERT_NE(shared, nullptr);
+    const xls_font *font = shared->font();
+    ASSERT_NE(font, nullptr);
+    // Up to 70,000 cells, or until the font's count drops (a wrapped count).
+    for (auto previous = font->use_count(); cells.size() < 70000;) {
+        const int n = static_cast<int>(cells.size());
+        cells.push_back(cell(n / 256, n % 256));
+        apply(cells.back());
+        const auto now = font->use_count();
+        if (now < previous)
+            break;
+        previous = now;
+    }
+
+    xls_cell *changed = cells.back();
+    cells.pop_back();
+    changed->set_font_name("Courier New");
+
+    const std::vector<xls_xf *> xfs = globals.xfs();
+    const std::vector<xls_font *> fonts = globals.fonts();
+    EXPECT_NE(std::find(xfs.begin(), xfs.end(), shared), xfs.end());
+    ASSERT_NE(std::find(fonts.begin(), fonts.end(), font), fonts.end());
+    EXPECT_EQ(font->name(), "Times New Roman");
+    for (std::size_t k = 0; k < cells.size(); ++k)
+        ASSERT_EQ(cells[k]->xf(), shared) << "cell " << k;
+    EXPECT_EQ(changed->xf()->font()->name(), "Courier New");
 }
 
 TEST_F(CellSetters, NumberCellsGetAFormatEqualToTheDefault)
