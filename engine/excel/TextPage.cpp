@@ -15,6 +15,12 @@ double cappedPageSize(double size) {
     return std::min(size, TextPage::maxPageSize);
 }
 
+// Glyphs that pass the page clip lie within one page size of the page, and
+// so do the baselines of the words they start.
+bool baseWithinReach(double base) {
+    return base >= -TextPage::maxPageSize && base <= 2 * TextPage::maxPageSize;
+}
+
 bool isLetter(const char *name) {
     return name && name[0] && !name[1] &&
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -216,6 +222,13 @@ void TextPage::addChar(const GfxState *state, double x, double y, double dx, dou
     }
 
     if (uLen > 0 && u) {
+        // A string that starts far off the page but whose glyphs reach it (a
+        // huge text rise) would file its first word at a baseline that no
+        // bucket array can span: start that word at the glyph instead.
+        if (curWord && curWord->len == 0 && !baseWithinReach(curWord->base)) {
+            delete curWord;
+            curWord = nullptr;
+        }
         if (!curWord) beginWord(state, x, y);
         const int rot = curWord->rot;
         if ((rot == 0 && w1 < 0) || (rot == 1 && h1 < 0) || (rot == 2 && w1 > 0) ||

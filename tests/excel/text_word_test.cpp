@@ -518,6 +518,17 @@ TEST(TextPassPdf, DegenerateMatricesNeverCrash) {
     }
 }
 
+TEST(TextPassPdf, StringStartingFarOffThePageKeepsItsTextInOneWord) {
+    // The text rise brings the glyphs back onto the page; only the string's
+    // start lies a billion points away.
+    auto page = textPass(fixturePdf("BT /F1 10 Tf 100 -999999300 Td 1000000000 Ts (ab) Tj ET "
+                                    "BT /F1 10 Tf 0 Ts 100 680 Td (cd) Tj ET"));
+    EXPECT_EQ(joinedWords(*page, 0), "ab|cd");
+    const TextPool &pool = *page->pools[0];
+    EXPECT_LE(pool.maxBaseIdx - pool.minBaseIdx, 2 * 128 + 1 + 1583 / 4);
+    for (const TextWord *w : poolWords(*page, 0)) EXPECT_LT(std::fabs(w->base), 1583);
+}
+
 TEST(TextPassDevice, RefusesMissingFilesAndPages) {
     TextPage page;
     EXPECT_FALSE(runTextPass("/nonexistent/file.pdf", 1, page));
