@@ -190,7 +190,14 @@ int xls_compound_file::dump()
     root_.list_all(nodes);
     if (!layout_.compute(root_.stream_bytes(), static_cast<std::uint32_t>(nodes.size() + 1)))
         return too_large;
-    return write_header() | write_streams(nodes) | write_fat(nodes) | write_difat() | write_directory(nodes);
+    // One statement per step: the operands of | are not evaluated in order,
+    // and the file must be written front to back.
+    int result = write_header();
+    result |= write_streams(nodes);
+    result |= write_fat(nodes);
+    result |= write_difat();
+    result |= write_directory(nodes);
+    return result;
 }
 
 int xls_compound_file::write_header()
