@@ -97,15 +97,17 @@ PageRegionsBuilding::~PageRegionsBuilding() = default;
 
 PageRegionsBuilding::RowRun PageRegionsBuilding::rowRun(int i) const {
     const TextLine &f = *lines[i];
-    RowRun run{i, i, f.xMin, f.xMax};
+    // The hull spans each box whichever way round it is stored (glyphs of
+    // negative width leave xMax left of xMin), as the overlap ratios do.
+    RowRun run{i, i, std::min(f.xMin, f.xMax), std::max(f.xMin, f.xMax)};
     for (; run.end < nLines; ++run.end) {
         const TextLine &l = *lines[run.end];
         const double tol = hasWords(l) ? rowBaseTolerance * fs(l) : rowBaseNoWords;
         if ((std::fabs(l.base - f.base) > tol && ovy(l, f) < rowMinOverlap) ||
             l.xMin + rowBackStep < f.xMin)
             break;
-        run.xLo = std::min(run.xLo, l.xMin);
-        run.xHi = std::max(run.xHi, l.xMax);
+        run.xLo = std::min({run.xLo, l.xMin, l.xMax});
+        run.xHi = std::max({run.xHi, l.xMin, l.xMax});
     }
     return run;
 }
@@ -114,7 +116,9 @@ namespace {
 
 // A group lying wholly beside the run's horizontal hull overlaps none of its
 // lines; skipping it keeps long rows from costing rows x groups per line.
-bool beside(const TextColumnGroup &g, double xLo, double xHi) { return g.xMax < xLo || g.xMin > xHi; }
+bool beside(const TextColumnGroup &g, double xLo, double xHi) {
+    return std::max(g.xMin, g.xMax) < xLo || std::min(g.xMin, g.xMax) > xHi;
+}
 
 }  // namespace
 

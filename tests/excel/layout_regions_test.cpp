@@ -323,6 +323,29 @@ TEST(PageRegionsBuilding, NoLineIsLostOnAMixedPage) {
     EXPECT_EQ(asSet(placedLines(b)), asSet({set.all.begin(), set.all.end()}));
 }
 
+TEST(PageRegionsBuilding, RowTestsSeeLinesWhoseBoxRunsRightToLeft) {
+    // Glyphs of negative width leave xMax left of xMin; overlaps still count
+    // over the whole extent, so such a row touches groups on either order.
+    LineSet set;
+    set.h(400, 50, 100);
+    set.h(420, 60, 100);
+    PageRegionsBuilding b = build(set);
+    ASSERT_EQ(b.nLines, 2);
+    TextRegion r;
+    r.addGroup(std::make_unique<TextColumnGroup>(100, 150, 90, 110));
+    r.addGroup(std::make_unique<TextColumnGroup>(250, 300, 90, 110));
+    EXPECT_TRUE(b.rowSpansGroups(r, 0));
+    EXPECT_EQ(b.rowConflict(*r.groups[0], 0), 1);
+    EXPECT_EQ(b.regionRowConflict(r, 0), 1);
+    // A group stored right to left is seen over its whole extent too.
+    TextColumnGroup reversed(150, 100, 90, 110);
+    LineSet plain;
+    plain.h(110, 120, 100);
+    plain.h(130, 140, 100);
+    PageRegionsBuilding p = build(plain);
+    EXPECT_EQ(p.rowConflict(reversed, 0), 1);
+}
+
 // --- Tables (cells from the ruling-line store) ---
 
 class RegionTables : public ::testing::Test {
