@@ -242,6 +242,37 @@ TEST(PageRegionsBuilding, RegionEnds) {
     }
 }
 
+TEST(PageRegionsBuilding, RegionEndsAlignedLineTestsNeedMoreThanTwoGroups) {
+    // Groups 50..150, 200..300 (and 350..450) of one line each on baseline
+    // 100; the line tested lies 47 points below the region, which ends it
+    // (more than 4 sizes) unless it lines up with a group or a group's line.
+    struct Case {
+        const char *name;
+        double x0, x1, base;
+        int groups;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"LeftEdgeOfSecondGroup", 200, 320, 160, 3, false},
+        {"LeftEdgeOfSecondGroupTwoGroups", 200, 320, 160, 2, true},
+        {"LeftEdgeOfSecondGroupEightSizesBelow", 200, 320, 200, 3, true},
+        {"LeftEdgeOfFirstGroupOnlyNotInside", 50, 170, 160, 3, true},
+        {"InsideFirstGroupAtItsLinesEdge", 50, 120, 160, 3, false},
+        {"InsideFirstGroupAtItsLinesEdgeTwoGroups", 50, 120, 160, 2, true},
+        {"InsideFirstGroupNoEdgeShared", 60, 120, 160, 3, true},
+    };
+    for (const Case &c : cases) {
+        LineSet groupLines, tested;
+        TextRegion r;
+        const double lefts[] = {50, 200, 350};
+        for (int g = 0; g < c.groups; ++g)
+            r.addGroup(std::make_unique<TextColumnGroup>(groupLines.h(lefts[g], lefts[g] + 100, 100)));
+        tested.h(c.x0, c.x1, c.base);
+        PageRegionsBuilding b = build(tested);
+        EXPECT_EQ(b.regionEnds(r, 0), c.ends) << c.name;
+    }
+}
+
 TEST(PageRegionsBuilding, LineSpanningTwoGroupsStartsANewRegion) {
     LineSet set;
     for (int row = 0; row < 2; ++row) {
