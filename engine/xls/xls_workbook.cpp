@@ -163,6 +163,9 @@ int xls_workbook::write_file(const std::string &destination)
     temp_file temp(make_temp_file(file_name));
     if (temp.name.empty())
         return cannot_create;
+    // The workbook always writes to the file, never to an output callback.
+    set_callback(nullptr);
+    set_use_callback(false);
     if (open(temp.name) != 0) {
         close();
         return cannot_create;

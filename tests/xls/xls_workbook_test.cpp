@@ -405,6 +405,25 @@ TEST(Workbook, UnwritableDestinations)
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
+// A callback left on the workbook's sink does not take the file's bytes.
+TEST(Workbook, SavesToTheFileEvenWithACallbackSet)
+{
+    temp_dir dir;
+    xls_workbook wb;
+    wb.add_sheet("Page_1")->number(0, 0, 7, 0);
+    long taken = 0;
+    wb.set_callback([&taken](const std::uint8_t *, std::uint32_t n) {
+        taken += n;
+        return static_cast<long>(n);
+    });
+    wb.set_use_callback(true);
+    ASSERT_EQ(wb.dump(dir.file("book.xls")), xls_workbook::written);
+    EXPECT_EQ(taken, 0);
+    testsupport::oracle_result r = testsupport::read_workbook(dir.file("book.xls"));
+    ASSERT_TRUE(r.ok) << r.complaint;
+    EXPECT_EQ(r.book["sheets"][0]["cells"][0]["value"], 7.0);
+}
+
 TEST(Workbook, SaveAgainAfterAFailedSave)
 {
     temp_dir dir;
