@@ -70,6 +70,12 @@ int xls_binary_file::write_u32(std::uint32_t v)
 
 int xls_binary_file::write_repeated(std::uint8_t b, std::uint32_t n)
 {
+    // A callback sees single bytes, as from write_byte; the file takes blocks.
+    if (use_callback_) {
+        for (; n > 0; --n)
+            write_byte(b);
+        return 0;
+    }
     std::uint8_t block[512];
     std::fill(std::begin(block), std::end(block), b);
     while (n > 0) {

@@ -118,6 +118,11 @@ TEST(XlsBinaryFile, CallbackGetsChunksOf1024)
     const bytes data(3000, 0x5A);
     EXPECT_EQ(file.write_bytes(data.data(), static_cast<long>(data.size())), 0);
     EXPECT_EQ(chunks, (std::vector<std::uint32_t>{1024, 1024, 952}));
+    // Single bytes and repeated bytes go one byte per call.
+    chunks.clear();
+    file.write_u16(0x1234);
+    file.write_repeated(0, 3);
+    EXPECT_EQ(chunks, (std::vector<std::uint32_t>{1, 1, 1, 1, 1}));
     EXPECT_EQ(file.close(), 0);
 }
 
