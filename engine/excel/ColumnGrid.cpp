@@ -28,13 +28,14 @@ constexpr double lastColumnTrail = 1.0;
 
 // Tolerance for an interval of width d: 10 / k with k = 1 when d >= 9, else
 // the smallest integer k >= 2 with d >= 9 / k. Found in closed form (a
-// counting loop would never end for d = 0 and spin for tiny d); d = 0 gets
-// tolerance 0, so its ends merge only with edges they equal.
+// counting loop would never end for d = 0 and spin for tiny d); d = 0, and
+// a d so small that 9 / d overflows, get tolerance 0, so their ends merge
+// only with edges they equal.
 double mergeTolerance(double d) {
     if (d >= fullToleranceWidth) return fullTolerance;
     if (!(d > 0)) return 0.0;
     double k = std::max(2.0, std::ceil(fullToleranceWidth / d));
-    if (!std::isfinite(k) || k > 1e15) return 0.0;
+    if (!std::isfinite(k)) return 0.0;
     // ceil of a rounded quotient may be one off the loop's answer.
     if (k > 2 && d >= fullToleranceWidth / (k - 1)) k -= 1;
     if (d < fullToleranceWidth / k) k += 1;

@@ -52,6 +52,8 @@ const MergeCase mergeCases[] = {
     {"BackwardsIntervalIgnored", 0, {{0, 100}, {60, 40}}, {0, 100}},
     {"ZeroWidthInsertsOnlyBetweenEdges", 0, {{0, 100}, {100, 200}, {50, 50}, {100, 100}}, {0, 50, 100, 200}},
     {"ValueLeftOfOriginIgnored", 50, {{50, 250}, {10, 120}}, {50, 120, 250}},
+    // Width 5e-16: tolerance 10 / 18e15, so the right end merges with the left.
+    {"TinyIntervalKeepsItsTolerance", 0, {{0, 100}, {1e-15, 1.5e-15}}, {0, 1e-15, 100}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ColumnGridMerge, ::testing::ValuesIn(mergeCases),
