@@ -420,6 +420,46 @@ TEST(EngineExample, RotatedPageConverts) {
     EXPECT_EQ(book.book["sheets"].size(), 1u);
 }
 
+// Both passes see the page through its crop box, and the text pass renders as
+// for printing: the table drawn inside a crop box that starts 100 points in
+// keeps its borders, text left of the crop box is gone, and of two annotations
+// only the one marked for printing reaches the sheet.
+TEST(EngineExample, PassesUseTheCropBoxAndTheTextPassPrints) {
+    temp_dir d;
+    pdf_writer w;
+    const auto ref = [](int n) { return std::to_string(n) + " 0 R"; };
+    const int font = w.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    std::string annots;
+    for (const auto &[text, flags] : {std::pair<const char *, int>{"PRINTED", 4}, {"NOPRINT", 0}}) {
+        const double y = flags ? 300 : 250;
+        const int ap = w.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 200 20] /Resources << /Font << /F1 " +
+                                        ref(font) + " >> >>",
+                                    std::string("BT /F1 10 Tf 2 5 Td (") + text + ") Tj ET");
+        annots += ref(w.add_object("<< /Type /Annot /Subtype /Square /Rect [150 " + std::to_string(y) + " 350 " +
+                                   std::to_string(y + 20) + "] /F " + std::to_string(flags) + " /AP << /N " +
+                                   ref(ap) + " >> >>")) + " ";
+    }
+    ruled_table table;
+    table.cells = example_table_cells();
+    pdf_page page;
+    page.width = 712;
+    page.fonts["F1"] = "Helvetica";
+    page.content = "q 1 0 0 1 100 0 cm\n" + ruled_table_content(table) + "Q\nBT /F1 10 Tf 40 200 Td (OUTSIDE) Tj ET\n";
+    // The writer has no page entries of its own: close Resources early.
+    page.extra_resources = ">> /CropBox [100 0 712 792] /Annots [" + annots + "] /PieceInfo <<";
+    w.add_page(page);
+    w.save(d.file("crop.pdf"));
+
+    const process_result r = run_process({QUORVINCONV, "--src=" + d.file("crop.pdf"), "--dest=" + d.file("t.xls")}, 60);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const example_cells cells = read_example(d.file("t.xls"));
+    ASSERT_TRUE(cells.by_text.count("Apples"));
+    EXPECT_TRUE(cells.bordered_rows.count(cells.by_text.at("Apples")["row"].get<int>()));
+    EXPECT_TRUE(cells.by_text.count("PRINTED"));
+    EXPECT_FALSE(cells.by_text.count("NOPRINT"));
+    EXPECT_FALSE(cells.by_text.count("OUTSIDE"));
+}
+
 TEST(EngineDestination, FailedPrecheckLeavesExistingDestinationAlone) {
     temp_dir d;
     write_file(d.file("o.xls"), "previous workbook");

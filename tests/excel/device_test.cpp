@@ -84,6 +84,25 @@ TEST_F(ExcelOutputDevTest, UnstartedPagesBecomeEmptySheetsWrittenOnDestruction) 
     EXPECT_TRUE(book.book["sheets"][1]["cells"].empty());
 }
 
+// Without a text-encoding map a page writes no sheet but still counts, so the
+// next sheet's number skips one.
+TEST_F(ExcelOutputDevTest, PageWithoutEncodingMapIsCountedWithoutASheet) {
+    {
+        pdf_uline_processor lines(1);
+        ExcelOutputDev device(dir.file("a.xls"));
+        globalParams->setTextEncoding("NoSuchEncoding");
+        device.writePage();
+        globalParams->setTextEncoding("Latin1");
+        device.writePage();
+        EXPECT_EQ(device.getPageCount(), 2);
+        EXPECT_TRUE(device.save());
+    }
+    const oracle_result book = read_workbook(dir.file("a.xls"));
+    ASSERT_TRUE(book.ok) << book.complaint;
+    ASSERT_EQ(book.book["sheets"].size(), 1u);
+    EXPECT_EQ(book.book["sheets"][0]["name"], "Page_2");
+}
+
 TEST_F(ExcelOutputDevTest, SaveReportsAnUnwritableDestination) {
     pdf_uline_processor lines(1);
     ExcelOutputDev device(dir.file("missing/a.xls"));
