@@ -16,6 +16,11 @@ int SheetPlacement::placedColumn(int column) {
     return std::max(0, std::min(column, static_cast<int>(xls_limits::max_column)));
 }
 
+std::string SheetPlacement::joined(const std::string &there, const std::string &text) {
+    // Line runs already end in a blank.
+    return there.back() == ' ' ? there + text : there + " " + text;
+}
+
 bool SheetPlacement::takenText(int row, int column, std::string &text) const {
     const xls_cell *cell = sheet->cell_at(row, column);
     if (cell == nullptr) return false;
@@ -34,9 +39,10 @@ bool SheetPlacement::takenText(int row, int column, std::string &text) const {
 xls_cell *SheetPlacement::label(int row, int column, const std::string &text) {
     const int r = placedRow(row), c = placedColumn(column);
     std::string there;
-    if ((r != row || c != column) && takenText(r, c, there)) {
-        if (text.empty()) return nullptr;
-        if (!there.empty()) return sheet->label(r, c, there + " " + text);
+    if (takenText(r, c, there)) {
+        // An empty label (a table cell's filler) never covers text.
+        if (!there.empty()) return text.empty() ? nullptr : sheet->label(r, c, joined(there, text));
+        if (text.empty() && (r != row || c != column)) return nullptr;
     }
     return sheet->label(r, c, text);
 }
@@ -44,8 +50,7 @@ xls_cell *SheetPlacement::label(int row, int column, const std::string &text) {
 xls_cell *SheetPlacement::number(int row, int column, double value, const std::string &text) {
     const int r = placedRow(row), c = placedColumn(column);
     std::string there;
-    if ((r != row || c != column) && takenText(r, c, there) && !there.empty())
-        return sheet->label(r, c, there + " " + text);
+    if (takenText(r, c, there) && !there.empty()) return sheet->label(r, c, joined(there, text));
     return sheet->number(r, c, value, 0);
 }
 

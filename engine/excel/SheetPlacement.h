@@ -1,7 +1,8 @@
 // Puts the page's cells on a worksheet within what BIFF5 can hold (rows
 // 0..16383, columns 0..255). A cell that would lie beyond the last row or
-// column goes to that last row or column instead; when the place is already
-// taken, the text is added to what is there, so no text is lost.
+// column goes to that last row or column instead. When a place already holds
+// text (a moved cell, or cells whose columns the grid merged into one), the
+// new text is added to what is there, so no text is lost.
 #pragma once
 
 #include <string>
@@ -16,7 +17,7 @@ public:
     explicit SheetPlacement(xls_worksheet *sheet) : sheet(sheet) {}
 
     // The new cell, owned by the sheet; null when an empty label would only
-    // cover a cell already moved to the same place.
+    // cover text or a cell already moved to the same place.
     xls_cell *label(int row, int column, const std::string &text);
     // text: the number as the page shows it, kept when the number has to
     // share a place with other text (it then becomes a label).
@@ -32,8 +33,10 @@ public:
     static int placedColumn(int column);
 
 private:
-    // The text of a cell already at a moved-to place, or false when free.
+    // The text of a cell already at the place, or false when free.
     bool takenText(int row, int column, std::string &text) const;
+    // there (not empty) and text as one cell's text.
+    static std::string joined(const std::string &there, const std::string &text);
 
     xls_worksheet *sheet;
 };

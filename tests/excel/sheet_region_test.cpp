@@ -97,6 +97,47 @@ TEST_F(DumpRegion, CloseLineContinuesTheCell) {
     EXPECT_EQ(labelAt(1, 0), "c");
 }
 
+// Groups whose edges the grid merged into one column all begin in that
+// column: their cells share a place, and each keeps its text there, in
+// reading order, in either mode.
+TEST_F(DumpRegion, CellsSharingAPlaceKeepTheirText) {
+    setEdges({72, 213});
+    struct Case {
+        int groups, rows;
+        bool lineRuns;
+        const char *row1;  // what the second row's place holds
+    };
+    const Case cases[] = {
+        {3, 3, false, "Name1  11 x"},  // the narrow middle group joins the first cell
+        {2, 6, true, "Name1 11"},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.groups);
+        TextRegion r(0);
+        for (int g = 0; g < k.groups; ++g) {
+            std::unique_ptr<TextColumnGroup> col;
+            for (int i = 0; i < k.rows; ++i) {
+                const double base = 100 + 14 * i;
+                TextLine *l = g == 0   ? line("Name" + std::to_string(i), 72, 92, base)
+                              : g == 1 ? line(std::to_string(10 + i), 200, 204, base)
+                                       : line("x", 209, 212, base);
+                if (col)
+                    col->addLine(l);
+                else
+                    col = std::make_unique<TextColumnGroup>(l);
+            }
+            r.addGroup(std::move(col));
+        }
+        ASSERT_EQ(r.gridScore() == 0, k.lineRuns);
+        xls_worksheet *s = workbook.add_sheet("Page_" + std::to_string(k.groups));
+        EXPECT_EQ(page.dumpRegion(s, &r, &grid, 0), k.rows);
+        const auto *l = dynamic_cast<const xls_label_cell *>(s->cell_at(1, 0));
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->text(), k.row1);
+        EXPECT_EQ(s->cell_count(), static_cast<size_t>(k.rows));
+    }
+}
+
 // In a text grid only a one-word line is a number.
 TEST_F(DumpRegion, SingleWordNumbersInAGrid) {
     setEdges({10, 110});
