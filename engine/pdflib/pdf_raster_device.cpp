@@ -43,6 +43,7 @@ void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi) {
     // A page that failed half-way must not leave its groups behind.
     tile_depth_ = 0;
     groups_.clear();
+    capped_w_ = capped_h_ = 0;
     double w = doc.getPageCropWidth(page), h = doc.getPageCropHeight(page);
     const int rotate = doc.getPageRotate(page);
     if (rotate == 90 || rotate == 270) std::swap(w, h);
@@ -54,7 +55,10 @@ void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi) {
     // coordinates stay those of the whole page.
     const int sw = static_cast<int>(std::ceil(std::min(w, max_page_side) * dpi / 72.0));
     const int sh = static_cast<int>(std::ceil(std::min(h, max_page_side) * dpi / 72.0));
+    if (w > max_page_side) capped_w_ = sw;
+    if (h > max_page_side) capped_h_ = sh;
     doc.displayPageSlice(this, page, dpi, dpi, 0, false, true, false, 0, 0, sw, sh);
+    capped_w_ = capped_h_ = 0;
 }
 
 bool pdf_raster_device::capture_suppressed() const {
@@ -95,7 +99,14 @@ bool pdf_raster_device::report_thin_box(GfxState *state, bool stroke_outline, bo
         box = geo::device_box(path, splash->getMatrix(), std::max(1, state->getFlatness()), false, true);
     }
     if (!box.valid) return false;
-    if (geo::test_rect(*splash->getClip(), box.xMin, box.yMin, box.xMax, box.yMax) != geo::clip_result::inside) return false;
+    // Where the raster stops short of the page, a box running on past it
+    // is judged by the part the raster holds, as the whole page would. The
+    // raster's own clip ends just short of its last pixel.
+    SplashClip &clip = *splash->getClip();
+    int x1 = box.xMax, y1 = box.yMax;
+    if (capped_w_ > 0 && clip.getXMax() > capped_w_ - 1 && box.xMin <= capped_w_ - 2 && x1 > capped_w_ - 2) x1 = capped_w_ - 2;
+    if (capped_h_ > 0 && clip.getYMax() > capped_h_ - 1 && box.yMin <= capped_h_ - 2 && y1 > capped_h_ - 2) y1 = capped_h_ - 2;
+    if (geo::test_rect(clip, box.xMin, box.yMin, x1, y1) != geo::clip_result::inside) return false;
     pdf_uline_processor &store = pdf_uline_processor::instance();
     const int w = box.xMax - box.xMin, h = box.yMax - box.yMin;
     const bool thin = store.mode_flag == 0 ? (store.capture_flag && h < 5) : ((w < 5 && h > 10) || (h < 5 && w > 10));

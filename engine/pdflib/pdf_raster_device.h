@@ -42,7 +42,8 @@ public:
     // Renders page (1-based) at dpi into this device: rotate 0, crop box,
     // not printing. A page larger than max_page_side points on a side is
     // rendered only from its top left up to that size, so memory stays
-    // bounded; rules wholly inside that area come out the same.
+    // bounded; rules that lie in that area, wholly or in part, come out the
+    // same.
     void render_page(PDFDoc &doc, int page, double dpi = 150.0);
 
     bool interpretType3Chars() override { return false; }
@@ -75,4 +76,7 @@ private:
 
     int tile_depth_ = 0;
     std::vector<group_frame> groups_;
+    // Device width (height) of the raster of a page capped on that axis;
+    // 0 when the raster reaches the page's own edge.
+    int capped_w_ = 0, capped_h_ = 0;
 };

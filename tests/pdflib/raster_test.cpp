@@ -246,6 +246,32 @@ TEST(raster_bounds, capped_and_uncapped_pages_agree_inside_the_area) {
     }
 }
 
+// A thin box that runs from the capped area into the rest of the page is
+// wholly on the page, so it is a rule as it would be on an uncapped raster;
+// one that runs off the page's own edge is still only partly inside.
+TEST(raster_bounds, thin_boxes_crossing_the_capped_edge_are_rules) {
+    struct crossing {
+        const char *content;
+        double width, height;
+        std::vector<rule> expect;
+    };
+    const crossing cases[] = {
+        {"1500.1 1000.1 300 1 re f\n", 4000, 1500, {{3125, 3750, 1039, 1041}}},
+        {"100.1 2300 1 300 re f\n", 1500, 4000, {{208, 210, 2916, 3541}}},
+        {"1500.1 1000.1 300 1 re f\n", 1550, 4000, {}},   // off the page's right edge
+    };
+    for (const crossing &c : cases) {
+        const capture got = rastertest::render(testsupport::single_page_pdf(c.content, c.width, c.height));
+        ASSERT_EQ(got.rules.size(), c.expect.size()) << c.width << "x" << c.height;
+        for (std::size_t i = 0; i < c.expect.size(); ++i) {
+            EXPECT_DOUBLE_EQ(got.rules[i].xMin, c.expect[i].xMin);
+            EXPECT_DOUBLE_EQ(got.rules[i].xMax, c.expect[i].xMax);
+            EXPECT_DOUBLE_EQ(got.rules[i].yMin, c.expect[i].yMin);
+            EXPECT_DOUBLE_EQ(got.rules[i].yMax, c.expect[i].yMax);
+        }
+    }
+}
+
 TEST(raster_bounds, tens_of_thousands_of_rules) {
     std::string content = "0 w\n";
     for (int i = 0; i < 20000; ++i) {
