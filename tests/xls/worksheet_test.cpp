@@ -71,6 +71,27 @@ TEST_F(Worksheet, SingleLabelIs94BytesWithItsDbcell)
     EXPECT_EQ(rs[4].u16(4), 14);
 }
 
+TEST_F(Worksheet, RecordOrderWithMergesAndColumnWidths)
+{
+    sheet.set_column_width(7, 4);
+    sheet.set_column_width(2, 9);
+    sheet.merge(0, 0, 0, 1);
+    sheet.number(1, 4, 2.5);
+    sheet.label(0, 0, "ab");
+    const auto rs = records(300);
+    EXPECT_EQ(types(rs), (std::vector<std::uint16_t>{0x0809, 0x020B, 0x0208, 0x0208, 0x0204,
+                                                     0x0203, 0x00D7, 0x00E5, 0x007D, 0x007D,
+                                                     0x023E, 0x000A}));
+    // 46 + 4 (one block) + 40 (ROWs) + 14 + 18 (cells) + 12 (DBCELL) + 14
+    // (MERGEDCELLS) + 28 (COLINFOs).
+    EXPECT_EQ(sheet.size(), 176u);
+    ASSERT_EQ(rs.size(), 12u);
+    EXPECT_EQ(rs[8].u16(0), 2);
+    EXPECT_EQ(rs[9].u16(0), 7);
+    EXPECT_EQ(rs[6].u16(4), 20 + 14);
+    EXPECT_EQ(rs[6].u16(6), 18);
+}
+
 TEST_F(Worksheet, SecondCellAtAPlaceReplacesTheFirst)
 {
     sheet.label(2, 3, "text");
