@@ -53,7 +53,9 @@ public:
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return false; }
-    // Images and shadings carry no text.
+    // Images, shadings and pattern fills are skipped: text inside a tiling
+    // pattern's cell is not read, and a tiny tile cannot make the pass
+    // interpret the cell millions of times.
     bool needNonText() override { return false; }
     void startPage(int pageNum, GfxState *state, XRef *xref) override;
     void updateFont(GfxState *state) override;
