@@ -89,9 +89,13 @@ bool pdf_raster_device::report_thin_box(GfxState *state, bool stroke_outline, bo
     if (stroke_outline) {
         SplashPath path;
         geo::to_splash_path(*state->getPath(), false, path);
+        // The library flattens with a fixed flatness; the page's own counts.
+        const SplashCoord fixed = splash->getFlatness(), flatness = std::max(1, state->getFlatness());
+        splash->setFlatness(flatness);
         std::unique_ptr<SplashPath> outline(splash->makeStrokePath(&path, splash->getLineWidth(), true));
+        splash->setFlatness(fixed);
         if (!outline) return false;
-        box = geo::device_box(*outline, splash->getMatrix(), splash->getFlatness(), true, true);
+        box = geo::device_box(*outline, splash->getMatrix(), flatness, true, true);
     } else {
         SplashPath path;
         geo::to_splash_path(*state->getPath(), true, path);

@@ -83,6 +83,11 @@ std::vector<capture_case> cases() {
         {"wide_stroke", "0 0 1 RG 2 w 100 1000 m 300 1000 l S\n", {{100, 299, 649, 650, 0, 0, 255}}},
         {"wide_stroke_two_collinear_subpaths", "2 w 100 1000 m 200 1000 l 210 1000 m 300 1000 l S\n", {{100, 299, 649, 650}}},
         {"wide_stroke_two_rows_painted", "2 w 100 1000 m 300 1000 l 100 1010 m 300 1010 l S\n", {}},
+        // A curve flattened with the page's own flatness: coarse enough, it
+        // is drawn as its chord, a thin rule.
+        {"curved_wide_stroke_painted", "1 w 100 1000 m 150 1008 250 1008 300 1000 c S\n", {}},
+        {"curved_wide_stroke_coarse_flatness", "100 i 1 w 100 1000 m 150 1008 250 1008 300 1000 c S\n", {{100, 299, 650, 650}}},
+        {"curved_fill_coarse_flatness", "100 i 100 1000.25 m 150 1008 250 1008 300 1000.25 c 300 998.25 l 100 998.25 l f\n", {{100, 300, 649, 651}}},
         {"thin_box_without_antialias", thin_box, {}, 1, false},
         {"hairline_without_antialias", hline, {{100, 300, 649, 649}}, 1, false},
         {"text_paints_nothing", "BT /F1 60 Tf 100 1000 Td (Hello) Tj 2 Tr (World) Tj ET\n", {}, 1, true, {{0, 0, 1274, 1649}}},
