@@ -198,6 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"WrongPassword", {"--src={T}/enc.pdf", "--pswd=guess", "--dest={D}/o.xls"}, 255, bad_password, "",
                  "", {}},
         cli_case{"MissingPassword", {"--src={T}/enc.pdf", "--dest={D}/o.xls"}, 255, bad_password, "", "", {}},
+        cli_case{"PasswordCheckedBeforeDestination", {"--src={T}/enc.pdf", "--pswd=guess", "--dest={D}/no/o.xls"},
+                 255, bad_password, "", "", {}},
         cli_case{"UserPassword", {"--src={T}/enc.pdf", "--pswd=secret", "--dest={D}/o.xls"}, 0, "", "",
                  "{D}/o.xls", {}},
         cli_case{"OwnerPassword", {"--src={T}/enc.pdf", "--pswd=master", "--dest={D}/o.xls"}, 0, "", "",
