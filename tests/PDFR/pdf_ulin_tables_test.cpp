@@ -70,6 +70,12 @@ std::vector<table_case> cases() {
         {"two_row_bounds_dropped", grid({100, 300}, {100, 300, 500}, 100, 500, 100, 300), 1, 0, 0, 5},
         {"short_rules_never_join", with(base_grid(), {{600, 612, 150, 150}}), 1, 3, 3, 1},
         {"far_rule_starts_a_dropped_table", with(base_grid(), {{100, 500, 310, 310}}), 2, 3, 3, 1},
+        // The right column is reached only through the row extension stored
+        // after it, so the table grows in more than one pass.
+        {"growth_reaches_rules_through_later_ones",
+         with(with({{100, 500, 100, 100}, {520, 520, 100, 300}}, grid({200, 300}, {100, 300, 500}, 100, 500, 100, 300)),
+              {{500, 530, 200, 200}}),
+         1, 3, 4, 0},
     };
 }
 
