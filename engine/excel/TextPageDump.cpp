@@ -247,6 +247,10 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
     style = std::max(1, std::min(3, style));
 
     int lastCell = -1, prevEnd = 0, maxRow = 0, pos = 0;
+    // Row of the cell written last, empty table cells included: a cell must
+    // not begin inside the one written before it in its row, also when that
+    // one is empty and the text cell is the region's first.
+    int prevRow = -1;
     auto borders = [&](xls_cell *c) {
         for (int side = 0; side < 4; ++side) c->set_border(side, style, 0);
     };
@@ -258,7 +262,8 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         int first = grid->firstColumn(box->xMin);
         const int last = grid->lastColumn(box->xMax);
         prevEnd = last;
-        if (pos > 0 && prev >= 0 && prev >= first && last > first) ++first;
+        if (prevRow == row && prev >= 0 && prev >= first && last > first) ++first;
+        prevRow = row;
         if (first < last) place.merge(firstRow + row, first, last);
         xls_cell *c = place.label(firstRow + row, first, std::string());
         if (c != nullptr) {
@@ -279,7 +284,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         const int row = c / m, col = c % m;
         if (row > maxRow) {
             maxRow = row;
-            prevEnd = -1;
+            if (prevRow != row) prevEnd = -1;
         }
         int u = 1;
         while (pos + u < w && cell[pos + u] == c) ++u;
@@ -295,8 +300,9 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
             x1 = g.xMax;
         }
         int first = grid->firstColumn(x0), last = grid->lastColumn(x1);
-        if (pos > 0 && prevEnd >= 0 && prevEnd >= first && last > first) ++first;
+        if ((pos > 0 || prevRow == row) && prevEnd >= 0 && prevEnd >= first && last > first) ++first;
         prevEnd = last;
+        prevRow = row;
 
         if (pos + u < w) {
             const int h = lines[pos + u]->gap;
