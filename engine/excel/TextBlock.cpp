@@ -4,7 +4,10 @@
 #include "TextPool.h"
 #include "TextWord.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace textlayer {
 
@@ -65,6 +68,167 @@ double primaryOffset(const TextWord *w0, const TextWord *w) {
     }
 }
 
+// a may come before b in a bucket of rotation rot (false for NaN edges).
+bool inBucketOrder(int rot, const TextWord *a, const TextWord *b) {
+    switch (rot) {
+    case 0:
+    default: return a->xMin <= b->xMin;
+    case 1: return a->yMin <= b->yMin;
+    case 2: return a->xMax >= b->xMax;
+    case 3: return a->yMax >= b->yMax;
+    }
+}
+
+size_t charsHash(const TextWord *w) {
+    size_t h = static_cast<size_t>(w->len);
+    for (int i = 0; i < w->len; ++i) h = h * 1000003u ^ w->text[static_cast<size_t>(i)];
+    return h;
+}
+
+// The pool's words flattened in bucket order, so that searches can skip
+// what cannot match instead of walking whole buckets. Bucket b holds the
+// positions begin(b) .. end(b) - 1; a removed word keeps its position and is
+// only linked past. A bucket counts as ordered when all its words have the
+// block's rotation and their near edges run in bucket order: only then may
+// a search bisect it or stop early, which keeps every result that of the
+// full walk.
+class BucketIndex {
+public:
+    BucketIndex(const TextPool &p, int rot) : minIdx(p.minBaseIdx) {
+        const size_t buckets = p.pool.size();
+        first.reserve(buckets + 1);
+        ordered.reserve(buckets);
+        for (size_t b = 0; b < buckets; ++b) {
+            first.push_back(static_cast<int>(words.size()));
+            bool inOrder = true;
+            for (TextWord *w = p.pool[b]; w; w = w->next) {
+                if (w->rot != rot ||
+                    (static_cast<int>(words.size()) > first.back() &&
+                     !inBucketOrder(rot, words.back(), w)))
+                    inOrder = false;
+                words.push_back(w);
+                bucket.push_back(minIdx + static_cast<int>(b));
+            }
+            ordered.push_back(inOrder);
+        }
+        first.push_back(static_cast<int>(words.size()));
+        nextAlive.resize(words.size() + 1);
+        for (size_t i = 0; i < nextAlive.size(); ++i) nextAlive[i] = static_cast<int>(i);
+    }
+
+    int size() const { return static_cast<int>(words.size()); }
+    TextWord *word(int pos) const { return words[static_cast<size_t>(pos)]; }
+    int bucketOf(int pos) const { return bucket[static_cast<size_t>(pos)]; }
+    int begin(int b) const { return first[static_cast<size_t>(b - minIdx)]; }
+    int end(int b) const { return first[static_cast<size_t>(b - minIdx + 1)]; }
+    bool isOrdered(int b) const { return ordered[static_cast<size_t>(b - minIdx)]; }
+
+    bool isAlive(int pos) const { return nextAlive[static_cast<size_t>(pos)] == pos; }
+    void remove(int pos) { nextAlive[static_cast<size_t>(pos)] = pos + 1; }
+    // The first word still present at pos or after it (size() when none).
+    int findAlive(int pos) {
+        while (nextAlive[static_cast<size_t>(pos)] != pos) {
+            int &link = nextAlive[static_cast<size_t>(pos)];
+            link = nextAlive[static_cast<size_t>(link)];
+            pos = link;
+        }
+        return pos;
+    }
+    // Position of the bucket's first word still present, -1 when empty.
+    int head(int b) {
+        const int pos = findAlive(begin(b));
+        return pos < end(b) ? pos : -1;
+    }
+
+private:
+    int minIdx;
+    std::vector<TextWord *> words;
+    std::vector<int> bucket;
+    std::vector<int> first;
+    std::vector<bool> ordered;
+    std::vector<int> nextAlive;
+};
+
+// Text drawn twice (a fake bold look) keeps one copy. Only words with the
+// same characters can be copies, so each word searches its own group, in
+// bucket order; a copy found is removed and the search goes on from it
+// (the words before it were already compared with w0).
+void removeDuplicates(TextPool &p, int rot) {
+    BucketIndex ix(p, rot);
+    const int n = ix.size();
+
+    std::vector<std::pair<size_t, int>> byChars(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) byChars[static_cast<size_t>(i)] = {charsHash(ix.word(i)), i};
+    std::sort(byChars.begin(), byChars.end());  // exact keys: groups, each in bucket order
+    std::vector<int> groupPos(static_cast<size_t>(n)), groupEnd(static_cast<size_t>(n)),
+        nextBucketPos(static_cast<size_t>(n));
+    for (int k = n - 1; k >= 0; --k) {
+        const size_t uk = static_cast<size_t>(k);
+        groupPos[static_cast<size_t>(byChars[uk].second)] = k;
+        const bool sameGroup = k + 1 < n && byChars[uk + 1].first == byChars[uk].first;
+        groupEnd[uk] = sameGroup ? groupEnd[uk + 1] : k + 1;
+        nextBucketPos[uk] = sameGroup && ix.bucketOf(byChars[uk + 1].second) ==
+                                             ix.bucketOf(byChars[uk].second)
+                                ? nextBucketPos[uk + 1]
+                                : k + 1;
+    }
+
+    for (int i = 0; i < n; ++i) {
+        if (!ix.isAlive(i)) continue;
+        TextWord *w0 = ix.word(i);
+        const double priDelta = 0.1 * w0->fontSize;
+        const double secDelta = 0.2 * w0->fontSize;
+        const double lastBase =
+            (rot == 0 || rot == 3) ? w0->base + secDelta : w0->base - secDelta;
+        const int lastIdx = p.getBaseIdx(lastBase);
+        const bool mayStop = w0->rot == rot;
+        const int k0 = groupPos[static_cast<size_t>(i)];
+        for (int k = k0 + 1; k < groupEnd[static_cast<size_t>(k0)];) {
+            const int m = byChars[static_cast<size_t>(k)].second;
+            const int b = ix.bucketOf(m);
+            if (b > lastIdx) break;
+            TextWord *w2 = ix.word(m);
+            if (ix.isAlive(m)) {
+                // The rest of this bucket lies further along still.
+                if (mayStop && ix.isOrdered(b) && primaryOffset(w0, w2) >= priDelta) {
+                    k = nextBucketPos[static_cast<size_t>(k)];
+                    continue;
+                }
+                if (sameChars(w0, w2) && sameBox(w0, w2, priDelta, secDelta)) ix.remove(m);
+            }
+            ++k;
+        }
+    }
+
+    // Relink the buckets without the copies.
+    for (int b = p.minBaseIdx; b <= p.maxBaseIdx; ++b) {
+        TextWord *head = nullptr, *tail = nullptr;
+        for (int pos = ix.begin(b); pos < ix.end(b); ++pos) {
+            TextWord *w = ix.word(pos);
+            if (!ix.isAlive(pos)) {
+                delete w;
+                continue;
+            }
+            if (tail)
+                tail->next = w;
+            else
+                head = w;
+            tail = w;
+        }
+        if (tail) tail->next = nullptr;
+        p.setPool(b, head);
+    }
+}
+
+// Deletes the words still in the index if line building is cut short.
+struct LeftoverWords {
+    BucketIndex &ix;
+    ~LeftoverWords() {
+        for (int pos = ix.findAlive(0); pos < ix.size(); pos = ix.findAlive(pos + 1))
+            delete ix.word(pos);
+    }
+};
+
 }  // namespace
 
 void TextBlock::coalesce() {
@@ -74,37 +238,8 @@ void TextBlock::coalesce() {
     p.cursor = nullptr;
     p.cursorBaseIdx = -1;
 
-    // Step 1: text drawn twice (a fake bold look) keeps one copy. After a
-    // copy is removed the search for further copies of w0 resumes where it
-    // was: the words before it were already compared with w0.
-    for (int idx = p.minBaseIdx; idx <= p.maxBaseIdx; ++idx) {
-        for (TextWord *w0 = p.getPool(idx); w0; w0 = w0->next) {
-            const double priDelta = 0.1 * w0->fontSize;
-            const double secDelta = 0.2 * w0->fontSize;
-            const double lastBase =
-                (rot == 0 || rot == 3) ? w0->base + secDelta : w0->base - secDelta;
-            const int lastIdx = p.getBaseIdx(lastBase);
-            for (int j = idx; j <= lastIdx; ++j) {
-                TextWord *prev = j == idx ? w0 : nullptr;
-                TextWord *w2 = j == idx ? w0->next : p.getPool(j);
-                while (w2) {
-                    if (primaryOffset(w0, w2) >= priDelta) break;  // the bucket is in order
-                    if (sameChars(w0, w2) && sameBox(w0, w2, priDelta, secDelta)) {
-                        TextWord *after = w2->next;
-                        if (prev)
-                            prev->next = after;
-                        else
-                            p.setPool(j, after);
-                        delete w2;
-                        w2 = after;
-                    } else {
-                        prev = w2;
-                        w2 = w2->next;
-                    }
-                }
-            }
-        }
-    }
+    // Step 1: duplicated text.
+    removeDuplicates(p, rot);
 
     // Step 2: a word close behind another joins its column group.
     for (int idx = p.minBaseIdx; idx <= p.maxBaseIdx; ++idx) {
@@ -116,23 +251,27 @@ void TextBlock::coalesce() {
         }
     }
 
-    // Step 3: lines.
+    // Step 3: lines. The index holds the words from here on.
+    BucketIndex ix(p, rot);
+    for (TextWord *&head : p.pool) head = nullptr;
+    LeftoverWords leftover{ix};
+
     curLine = nullptr;
     int cursorIdx = p.minBaseIdx;
     for (;;) {
-        while (cursorIdx <= p.maxBaseIdx && !p.getPool(cursorIdx)) ++cursorIdx;
+        while (cursorIdx <= p.maxBaseIdx && ix.head(cursorIdx) < 0) ++cursorIdx;
         if (cursorIdx > p.maxBaseIdx) break;
 
-        int startIdx = cursorIdx;
+        int startPos = ix.head(cursorIdx);
         for (int j = cursorIdx + 1; j <= cursorIdx + 3 && j <= p.maxBaseIdx; ++j) {
-            const TextWord *head = p.getPool(j);
-            if (head && head->primaryCmp(p.getPool(startIdx)) < 0) startIdx = j;
+            const int head = ix.head(j);
+            if (head >= 0 && ix.word(head)->primaryCmp(ix.word(startPos)) < 0) startPos = head;
         }
 
-        TextWord *word0 = p.getPool(startIdx);
-        p.setPool(startIdx, word0->next);
-        word0->next = nullptr;
+        TextWord *word0 = ix.word(startPos);
         TextLine *line = new TextLine(this, word0->rot, word0->base);
+        ix.remove(startPos);
+        word0->next = nullptr;
         line->addWord(word0);
 
         const double fs = word0->fontSize;
@@ -142,11 +281,25 @@ void TextBlock::coalesce() {
 
         for (;;) {
             const TextWord *last = line->lastWord;
-            TextWord *best = nullptr, *bestPrev = nullptr;
-            int bestIdx = 0;
+            // Words that start too far back fail the gap test below; in an
+            // ordered bucket they all come first.
+            auto tooFarBack = [&](int pos) { return last->primaryDelta(ix.word(pos)) < -0.33 * fs; };
+            int best = -1;
             for (int j = firstIdx; j <= lastIdx; ++j) {
-                TextWord *prev = nullptr;
-                for (TextWord *w = p.getPool(j); w; prev = w, w = w->next) {
+                int from = ix.begin(j);
+                const int to = ix.end(j);
+                if (last->rot == rot && ix.isOrdered(j)) {
+                    int hi = to;
+                    while (from < hi) {
+                        const int mid = from + (hi - from) / 2;
+                        if (tooFarBack(mid))
+                            from = mid + 1;
+                        else
+                            hi = mid;
+                    }
+                }
+                for (int q = ix.findAlive(from); q < to; q = ix.findAlive(q + 1)) {
+                    const TextWord *w = ix.word(q);
                     if (w->base < minBase || w->base > maxBase) continue;
                     if (w->colGroupId != last->colGroupId && w->colGroupId != 0 &&
                         last->colGroupId != 0)
@@ -154,21 +307,15 @@ void TextBlock::coalesce() {
                     if (w->cellId != last->cellId) continue;
                     const double gap = last->primaryDelta(w);
                     if (gap < -0.33 * fs) continue;
-                    if (gap < 1.5 * fs && (!best || w->primaryCmp(best) < 0)) {
-                        best = w;
-                        bestPrev = prev;
-                        bestIdx = j;
-                    }
+                    if (gap < 1.5 * fs && (best < 0 || w->primaryCmp(ix.word(best)) < 0)) best = q;
                     break;
                 }
             }
-            if (!best) break;
-            if (bestPrev)
-                bestPrev->next = best->next;
-            else
-                p.setPool(bestIdx, best->next);
-            best->next = nullptr;
-            line->addWord(best);
+            if (best < 0) break;
+            TextWord *w = ix.word(best);
+            ix.remove(best);
+            w->next = nullptr;
+            line->addWord(w);
         }
 
         TextLine *prev = nullptr, *l = lines;

@@ -7,6 +7,8 @@ add_executable(excel_text_test
     ${CMAKE_CURRENT_LIST_DIR}/text_font_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_word_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_line_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_block_index_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_block_reference.cpp
 )
 target_link_libraries(excel_text_test PRIVATE excel_text_test_device testsupport GTest::gtest_main)
 gtest_discover_tests(excel_text_test TEST_PREFIX "excel.text.")

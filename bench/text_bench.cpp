@@ -1,0 +1,97 @@
+// How long a block takes to become lines when n different glyphs are drawn
+// on top of each other in one spot (every word a line of its own, all in
+// one baseline bucket): TextBlock::coalesce against the straightforward
+// searches it replaced, and the whole page through TextPage::coalesce.
+#include "text_block_reference.h"
+
+#include "TextBlock.h"
+#include "TextLine.h"
+#include "TextPage.h"
+#include "TextWord.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace textlayer;
+
+// Glyph i: a distinct code, 5 points wide at size 10 (half the size, so
+// the next glyph on the same spot is too far back to continue a line).
+TextWord *spotGlyph(int i) {
+    const std::u32string text(1, static_cast<char32_t>(0x4E00 + i));
+    return new TextWord(0, 100, 105, 84, 94, 92, 10, text, nullptr, i);
+}
+
+std::unique_ptr<TextBlock> spotBlock(int n) {
+    auto blk = std::make_unique<TextBlock>(nullptr, 0);
+    for (int i = 0; i < n; ++i) blk->addWord(spotGlyph(i));
+    return blk;
+}
+
+int lineCount(const TextBlock &blk) {
+    int n = 0;
+    for (const TextLine *l = blk.lines; l; l = l->next) ++n;
+    return n;
+}
+
+void BM_SpotBlockIndexed(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto blk = spotBlock(n);
+        state.ResumeTiming();
+        blk->coalesce();
+        benchmark::DoNotOptimize(blk->lines);
+        state.PauseTiming();
+        if (lineCount(*blk) != n) state.SkipWithError("wrong line count");
+        blk.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SpotBlockStraightforward(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto blk = spotBlock(n);
+        state.ResumeTiming();
+        texttest::referenceBlockCoalesce(*blk);
+        benchmark::DoNotOptimize(blk->lines);
+        state.PauseTiming();
+        if (lineCount(*blk) != n) state.SkipWithError("wrong line count");
+        blk.reset();
+        state.ResumeTiming();
+    }
+}
+
+// The same glyphs filed in a page's pool, then blocks and lines for the
+// whole page (no ruling-line store, so no table cells).
+void BM_SpotPageCoalesce(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<TextPage>();
+        for (int i = 0; i < n; ++i) page->addWord(spotGlyph(i));
+        state.ResumeTiming();
+        page->coalesce();
+        benchmark::DoNotOptimize(page->nBlocks);
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_SpotBlockIndexed)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpotBlockStraightforward)
+    ->Arg(6000)
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpotPageCoalesce)->Arg(6000)->Arg(60000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
