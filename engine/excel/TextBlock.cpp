@@ -3,8 +3,8 @@
 #include "TextLine.h"
 #include "TextPool.h"
 #include "TextWord.h"
+#include "TolerantSort.h"
 
-#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -159,7 +159,10 @@ void removeDuplicates(TextPool &p, int rot) {
 
     std::vector<std::pair<size_t, int>> byChars(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) byChars[static_cast<size_t>(i)] = {charsHash(ix.word(i)), i};
-    std::sort(byChars.begin(), byChars.end());  // exact keys: groups, each in bucket order
+    // Stable: each group stays in bucket order.
+    tolerantSort(byChars, [](const std::pair<size_t, int> &a, const std::pair<size_t, int> &b) {
+        return a.first < b.first ? -1 : (a.first > b.first ? 1 : 0);
+    });
     std::vector<int> groupPos(static_cast<size_t>(n)), groupEnd(static_cast<size_t>(n)),
         nextBucketPos(static_cast<size_t>(n));
     for (int k = n - 1; k >= 0; --k) {
