@@ -260,10 +260,16 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         const pdf_uline_processor::cell_item *box = view.cell(e);
         if (box == nullptr) return;
         int first = grid->firstColumn(box->xMin);
-        const int last = grid->lastColumn(box->xMax);
+        int last = grid->lastColumn(box->xMax);
         prevEnd = last;
         if (prevRow == row && prev >= 0 && prev >= first && last > first) ++first;
         prevRow = row;
+        // An empty cell has no text to show: it ends before the column where
+        // the next cell of its row begins, so that cell is never under it.
+        if (const pdf_uline_processor::cell_item *next = col + 1 < m ? view.cell(e + 1) : nullptr) {
+            const int nextFirst = grid->firstColumn(next->xMin);
+            if (nextFirst <= last) prevEnd = last = std::max(first, nextFirst - 1);
+        }
         if (first < last) place.merge(firstRow + row, first, last);
         xls_cell *c = place.label(firstRow + row, first, std::string());
         if (c != nullptr) {

@@ -225,41 +225,51 @@ TEST(SheetDump, RuledTableWithMergedHeader) {
 
 // Text above a ruled table starts a column 8 points left of the table's inner
 // rule, so the grid has no edge at the rule and a left table cell reaches
-// into the right cell's first column. An empty left cell, in the table's
-// first row or a later one, must not cover the text of the cell beside it:
-// merged ranges never overlap, and no text lies hidden under a merge.
+// into the right cell's first column (when the text runs past the table,
+// the right cell's only column). An empty left cell, in the table's first
+// row or a later one, must not cover the text of the cell beside it: merged
+// ranges never overlap, and no text lies hidden under a merge.
 TEST(SheetDump, EmptyTableCellDoesNotCoverItsNeighbour) {
-    std::vector<Rule> rules;
-    for (int r = 0; r <= 3; ++r) rules.push_back({72, 700.0 - 20 * r, 232, 700.0 - 20 * r});
-    for (double x : {72.0, 152.0, 232.0}) rules.push_back({x, 700, x, 640});
-    std::string content = sheettest::rulesContent(rules);
-    for (int r = 0; r < 2; ++r) {
-        content += textAt(72, 740 - 14 * r, "Left " + std::to_string(r), 10);
-        content += textAt(144, 740 - 14 * r, "Right " + std::to_string(r), 10);
-    }
-    const char *cells[3][2] = {{"", "note"}, {"3.5", "beta"}, {"", "gamma"}};
-    for (int r = 0; r < 3; ++r)
-        for (int col = 0; col < 2; ++col)
-            if (*cells[r][col]) content += textAt(76 + 80 * col, 686 - 20 * r, cells[r][col], 9);
+    for (const std::string right : {"Right", "Right hand text past the table"}) {
+        SCOPED_TRACE(right);
+        std::vector<Rule> rules;
+        for (int r = 0; r <= 3; ++r) rules.push_back({72, 700.0 - 20 * r, 232, 700.0 - 20 * r});
+        for (double x : {72.0, 152.0, 232.0}) rules.push_back({x, 700, x, 640});
+        std::string content = sheettest::rulesContent(rules);
+        for (int r = 0; r < 2; ++r) {
+            content += textAt(72, 740 - 14 * r, "Left " + std::to_string(r), 10);
+            content += textAt(144, 740 - 14 * r, right + " " + std::to_string(r), 10);
+        }
+        const char *cells[3][2] = {{"", "note"}, {"3.5", "beta"}, {"", "gamma"}};
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 2; ++col)
+                if (*cells[r][col]) content += textAt(76 + 80 * col, 686 - 20 * r, cells[r][col], 9);
 
-    const Converted c = convert(pagePdf(content), true);
-    ASSERT_TRUE(c.ok) << c.complaint;
-    const auto &merged = c.sheet()["merged"];
-    for (size_t i = 0; i < merged.size(); ++i) {
-        const auto &a = merged[i];
-        for (size_t j = i + 1; j < merged.size(); ++j) {
-            const auto &b = merged[j];
-            EXPECT_FALSE(a[0] < b[1] && b[0] < a[1] && a[2] < b[3] && b[2] < a[3])
-                << a.dump() << " overlaps " << b.dump();
+        const Converted c = convert(pagePdf(content), true);
+        ASSERT_TRUE(c.ok) << c.complaint;
+        const auto &merged = c.sheet()["merged"];
+        for (size_t i = 0; i < merged.size(); ++i) {
+            const auto &a = merged[i];
+            for (size_t j = i + 1; j < merged.size(); ++j) {
+                const auto &b = merged[j];
+                EXPECT_FALSE(a[0] < b[1] && b[0] < a[1] && a[2] < b[3] && b[2] < a[3])
+                    << a.dump() << " overlaps " << b.dump();
+            }
+            for (const auto &cell : c.sheet()["cells"]) {
+                const int row = cell["row"], col = cell["col"];
+                if (cell["type"] == "text" && cell["value"] == "") continue;
+                EXPECT_FALSE(row >= a[0] && row < a[1] && col > a[2] && col < a[3])
+                    << cell.dump() << " lies under " << a.dump();
+            }
         }
-        for (const auto &cell : c.sheet()["cells"]) {
-            const int row = cell["row"], col = cell["col"];
-            if (cell["type"] == "text" && cell["value"] == "") continue;
-            EXPECT_FALSE(row >= a[0] && row < a[1] && col > a[2] && col < a[3])
-                << cell.dump() << " lies under " << a.dump();
-        }
+        EXPECT_EQ(c.allText(), "Left 0|" + right + " 0|Left 1|" + right + " 1|note|3.5|beta|gamma|") << show(c);
+        // The right table column stays one worksheet column.
+        std::vector<int> rightColumn;
+        for (const auto &cell : c.sheet()["cells"])
+            if (cell["type"] == "text" && (cell["value"] == "note" || cell["value"] == "beta" || cell["value"] == "gamma"))
+                rightColumn.push_back(cell["col"]);
+        EXPECT_EQ(rightColumn, std::vector<int>(3, rightColumn.empty() ? -1 : rightColumn[0])) << show(c);
     }
-    EXPECT_EQ(c.allText(), "Left 0|Right 0|Left 1|Right 1|note|3.5|beta|gamma|") << show(c);
 }
 
 }  // namespace
