@@ -68,6 +68,28 @@ double primaryOffset(const TextWord *w0, const TextWord *w) {
     }
 }
 
+// The edge that orders a bucket of rotation rot.
+double nearEdge(int rot, const TextWord *w) {
+    switch (rot) {
+    case 0:
+    default: return w->xMin;
+    case 1: return w->yMin;
+    case 2: return w->xMax;
+    case 3: return w->yMax;
+    }
+}
+
+// TextWord::primaryDelta from `from` to a word whose near edge is `edge`.
+double primaryDeltaTo(const TextWord *from, double edge) {
+    switch (from->rot) {
+    case 0:
+    default: return edge - from->xMax;
+    case 1: return edge - from->yMax;
+    case 2: return from->xMin - edge;
+    case 3: return from->yMin - edge;
+    }
+}
+
 // a may come before b in a bucket of rotation rot (false for NaN edges).
 bool inBucketOrder(int rot, const TextWord *a, const TextWord *b) {
     switch (rot) {
@@ -108,6 +130,7 @@ public:
                     inOrder = false;
                 words.push_back(w);
                 bucket.push_back(minIdx + static_cast<int>(b));
+                near.push_back(nearEdge(rot, w));
             }
             ordered.push_back(inOrder);
         }
@@ -122,6 +145,9 @@ public:
     int begin(int b) const { return first[static_cast<size_t>(b - minIdx)]; }
     int end(int b) const { return first[static_cast<size_t>(b - minIdx + 1)]; }
     bool isOrdered(int b) const { return ordered[static_cast<size_t>(b - minIdx)]; }
+    // The near edge a word had when the index was built: removed words may
+    // be gone (merged into another by line building), their edges are not.
+    double nearEdgeAt(int pos) const { return near[static_cast<size_t>(pos)]; }
 
     bool isAlive(int pos) const { return nextAlive[static_cast<size_t>(pos)] == pos; }
     void remove(int pos) { nextAlive[static_cast<size_t>(pos)] = pos + 1; }
@@ -144,6 +170,7 @@ private:
     int minIdx;
     std::vector<TextWord *> words;
     std::vector<int> bucket;
+    std::vector<double> near;
     std::vector<int> first;
     std::vector<bool> ordered;
     std::vector<int> nextAlive;
@@ -286,7 +313,9 @@ void TextBlock::coalesce() {
             const TextWord *last = line->lastWord;
             // Words that start too far back fail the gap test below; in an
             // ordered bucket they all come first.
-            auto tooFarBack = [&](int pos) { return last->primaryDelta(ix.word(pos)) < -0.33 * fs; };
+            auto tooFarBack = [&](int pos) {
+                return primaryDeltaTo(last, ix.nearEdgeAt(pos)) < -0.33 * fs;
+            };
             int best = -1;
             for (int j = firstIdx; j <= lastIdx; ++j) {
                 int from = ix.begin(j);
