@@ -31,6 +31,40 @@ struct depth_guard {
 
 bool fits_int(double v) { return std::isfinite(v) && std::fabs(v) < 1e9; }
 
+// The library cuts a dashed stroke into every one of its dashes, in user
+// space and before any clipping: a long path under a fine pattern takes it
+// minutes and gigabytes, or never ends. Past this many pieces the stroke is
+// drawn solid (nothing reads the raster, and the outline's bounds move by
+// less than one pattern period).
+constexpr double max_dash_pieces = 100000;
+
+bool too_many_dashes(GfxState &state) {
+    double phase = 0;
+    const std::vector<double> &dash = state.getLineDash(&phase);
+    double total = 0;
+    for (double e : dash) total += (std::isfinite(e) && e > 0) ? e : 0.0;
+    if (!(total > 0)) return false;   // no pattern, or one that draws nothing
+    double length = 0;   // curves by their control polygons, an upper bound
+    const GfxPath *path = state.getPath();
+    for (int i = 0; i < path->getNumSubpaths(); ++i) {
+        const GfxSubpath *sub = path->getSubpath(i);
+        for (int j = 1; j < sub->getNumPoints(); ++j)
+            length += std::hypot(sub->getX(j) - sub->getX(j - 1), sub->getY(j) - sub->getY(j - 1));
+    }
+    const double pieces = length / total * static_cast<double>(dash.size());
+    return !(pieces <= max_dash_pieces);
+}
+
+// Takes the dash pattern off the raster for one stroke.
+struct solid_stroke {
+    solid_stroke(pdf_raster_device &d, GfxState *s) : device(d), state(s) {
+        if (Splash *splash = device.getSplash()) splash->setLineDash(std::vector<SplashCoord>(), 0);
+    }
+    ~solid_stroke() { device.updateLineDash(state); }
+    pdf_raster_device &device;
+    GfxState *state;
+};
+
 }  // namespace
 
 pdf_raster_device::pdf_raster_device() : SplashOutputDev(splashModeRGB8, 1, false, white, true) {
@@ -182,6 +216,8 @@ void pdf_raster_device::stroke(GfxState *state) {
     store.capture_flag = false;
     const GfxPath *path = state->getPath();
     if (path->getNumSubpaths() == 1 && path->getSubpath(0)->getNumPoints() == 2) store.capture_flag = true;
+    std::unique_ptr<solid_stroke> solid;
+    if (too_many_dashes(*state)) solid = std::make_unique<solid_stroke>(*this, state);
     Splash *splash = getSplash();
     if (splash && splash->getLineWidth() == 0) {
         bool painted = false;

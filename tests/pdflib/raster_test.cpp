@@ -173,6 +173,27 @@ TEST(raster_store, stroke_without_a_store_raises_an_assertion) {
     }
 }
 
+// The library cuts a dashed stroke into all of its dashes before clipping:
+// a fine pattern on a long path took it minutes, or forever. Such strokes
+// are drawn solid, and a thin one is still the rule its outline makes.
+TEST(raster_dashes, countless_dashes_are_stroked_solid) {
+    const std::string solid = "1 w 100.3 1000.3 m 900.3 1000.3 l S";
+    const capture plain = rastertest::render(rastertest::pixel_page(solid));
+    const capture fine = rastertest::render(rastertest::pixel_page("[0.0001 0.0001] 0 d " + solid));
+    ASSERT_EQ(plain.rules.size(), 1u);
+    ASSERT_EQ(fine.rules.size(), 1u);
+    EXPECT_DOUBLE_EQ(fine.rules[0].xMin, plain.rules[0].xMin);
+    EXPECT_DOUBLE_EQ(fine.rules[0].xMax, plain.rules[0].xMax);
+    EXPECT_DOUBLE_EQ(fine.rules[0].yMin, plain.rules[0].yMin);
+    EXPECT_DOUBLE_EQ(fine.rules[0].yMax, plain.rules[0].yMax);
+
+    // Ordinary dashes on a path running far off the page: no rule, and done.
+    const capture off = rastertest::render(rastertest::pixel_page(
+        "1 w [3 3] 0 d 100.3 800.3 m 99999999999 800.3 l S 0 w [3 3] 0 d 100.3 700.3 m 99999999999 99999999999 l S"));
+    EXPECT_TRUE(off.rules.empty());
+    EXPECT_TRUE(off.painted(100, 1650 - 801, 300, 1650 - 799));
+}
+
 // Content drawn in other coordinate systems: glyph procedures, pattern
 // cells and soft masks give no rules; transparency groups give page rules.
 TEST(raster_soundness, type3_glyph_procedures_are_not_run) {
