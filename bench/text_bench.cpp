@@ -84,6 +84,42 @@ void BM_SpotPageCoalesce(benchmark::State &state) {
     }
 }
 
+// The same pile with the glyphs a little apart (1000 positions within half
+// a point, in no order): filing words in the page's pool and inserting lines
+// into a block's line list still walk lists, so these grow quadratically.
+TextWord *jitteredGlyph(int i) {
+    const double x = 100 + ((i * 7919) % 1000) * 0.0005;
+    const std::u32string text(1, static_cast<char32_t>(0x4E00 + i));
+    return new TextWord(0, x, x + 5, 84, 94, 92, 10, text, nullptr, i);
+}
+
+void BM_JitteredSpotPageFiling(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto page = std::make_unique<TextPage>();
+        for (int i = 0; i < n; ++i) page->addWord(jitteredGlyph(i));
+        benchmark::DoNotOptimize(page->pools[0]->pool.data());
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_JitteredSpotPageCoalesce(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<TextPage>();
+        for (int i = 0; i < n; ++i) page->addWord(jitteredGlyph(i));
+        state.ResumeTiming();
+        page->coalesce();
+        benchmark::DoNotOptimize(page->nBlocks);
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_SpotBlockIndexed)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpotBlockStraightforward)
     ->Arg(6000)
@@ -91,6 +127,8 @@ BENCHMARK(BM_SpotBlockStraightforward)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpotPageCoalesce)->Arg(6000)->Arg(60000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JitteredSpotPageFiling)->Arg(6000)->Arg(12000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JitteredSpotPageCoalesce)->Arg(6000)->Arg(12000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
