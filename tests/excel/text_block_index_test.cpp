@@ -23,7 +23,7 @@ using namespace textlayer;
 
 namespace {
 
-struct WordSpec {
+struct WordPlan {
     int rot;
     double xMin, xMax, yMin, yMax, base, fontSize;
     std::u32string text;
@@ -35,13 +35,13 @@ class RandomBlocks {
 public:
     explicit RandomBlocks(unsigned seed) : rng(seed) {}
 
-    std::vector<WordSpec> block(int rot, int n) {
-        std::vector<WordSpec> out;
+    std::vector<WordPlan> block(int rot, int n) {
+        std::vector<WordPlan> out;
         const double sizes[] = {4, 8, 10, 10, 26, 30};
         const char32_t *texts[] = {U"a", U"b", U"ab", U"x", U"abc"};
         int charPos = 0;
         for (int i = 0; i < n; ++i) {
-            WordSpec s;
+            WordPlan s;
             if (!out.empty() && pick(4) == 0) {
                 // A copy of an earlier word, a little off.
                 s = out[static_cast<size_t>(pick(static_cast<int>(out.size())))];
@@ -95,10 +95,10 @@ private:
     std::mt19937 rng;
 };
 
-std::unique_ptr<TextBlock> makeBlock(int rot, const std::vector<WordSpec> &specs,
+std::unique_ptr<TextBlock> makeBlock(int rot, const std::vector<WordPlan> &plans,
                                      const std::vector<std::unique_ptr<TextFontInfo>> &fonts) {
     auto blk = std::make_unique<TextBlock>(nullptr, rot);
-    for (const WordSpec &s : specs) {
+    for (const WordPlan &s : plans) {
         TextFontInfo *font = s.font < 0 ? nullptr : fonts[static_cast<size_t>(s.font)].get();
         auto *w = new TextWord(s.rot, s.xMin, s.xMax, s.yMin, s.yMax, s.base, s.fontSize, s.text,
                                font, s.charPos);
@@ -147,9 +147,9 @@ TEST(TextBlockIndex, SameLinesAsTheFullSearch) {
         RandomBlocks gen(seed);
         const int rot = static_cast<int>(seed % 4);
         const int n = seed % 50 == 0 ? 400 : 1 + static_cast<int>(seed % 40);
-        const std::vector<WordSpec> specs = gen.block(rot, n);
-        auto indexed = makeBlock(rot, specs, fonts);
-        auto reference = makeBlock(rot, specs, fonts);
+        const std::vector<WordPlan> plans = gen.block(rot, n);
+        auto indexed = makeBlock(rot, plans, fonts);
+        auto reference = makeBlock(rot, plans, fonts);
         indexed->coalesce();
         texttest::referenceBlockCoalesce(*reference);
         const std::string got = describe(*indexed), want = describe(*reference);
