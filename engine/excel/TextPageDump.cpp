@@ -175,7 +175,17 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
     if (score == 0) {
         // Line runs: each group from firstRow down, its sub-regions in between.
         int maxUsed = 0;
-        for (const auto &g : region->groups) {
+        for (size_t k = 0; k < region->groups.size(); ++k) {
+            const auto &g = region->groups[k];
+            // Where the grid has no edge between this group and the next,
+            // this group's rows end before the next group's first column, so
+            // that no merged range covers the next group's text.
+            double xMax = g->xMax;
+            if (k + 1 < region->groups.size()) {
+                const int nextFirst = grid->firstColumn(region->groups[k + 1]->xMin);
+                if (nextFirst < grid->columnCount && grid->lastColumn(xMax) >= nextFirst)
+                    xMax = std::min(xMax, grid->edges[nextFirst]);
+            }
             const auto &subs = g->subRegions;
             size_t nextLine = 0, nextSub = 0;
             double limit = (region->parentGroups == 0 && !subs.empty()) ? subs[0]->yMin : g->yMax;
@@ -189,7 +199,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
                     batch.push_back(g->lines[nextLine++]);
                 if (!batch.empty()) {
                     tolerantSort(batch, TextLine::cmpYX);
-                    used += dumpLines(sheet, grid, firstRow + used, g->xMin, g->xMax, batch.data(),
+                    used += dumpLines(sheet, grid, firstRow + used, g->xMin, xMax, batch.data(),
                                       static_cast<int>(batch.size()));
                 }
                 if (nextSub < subs.size()) {

@@ -165,6 +165,27 @@ TEST_F(DumpRegion, LineRunsStartTogether) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(labelAt(5 + i, 1), "right" + std::to_string(i) + " ");
 }
 
+// The grid has no edge where the right column begins, so the left column's
+// extent reaches into the right column's first worksheet column. Each
+// column's rows stay in its own worksheet columns: the left one's merged
+// ranges end before the right one begins, and no text lies under them.
+TEST_F(DumpRegion, LineRunColumnsDoNotOverlap) {
+    setEdges({10, 100, 190, 260});
+    std::vector<TextLine *> left, right;
+    for (int i = 0; i < 6; ++i) left.push_back(line("left" + std::to_string(i), 100, 195, 100 + 14 * i));
+    for (int i = 0; i < 6; ++i) right.push_back(line("right" + std::to_string(i), 195, 255, 100 + 14 * i));
+    group(left);
+    group(right);
+    ASSERT_EQ(region.gridScore(), 0);
+    EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(labelAt(i, 1), "left" + std::to_string(i) + " ");
+        EXPECT_EQ(labelAt(i, 2), "right" + std::to_string(i) + " ");
+    }
+    for (const xls_merged_range &m : sheet->merges())
+        EXPECT_LT(m.last_column, 2) << "row " << m.first_row << ": " << m.first_column << ".." << m.last_column;
+}
+
 // A column holding a sub-region is written as runs of lines, the sub-region
 // in between at its place down the column.
 TEST_F(DumpRegion, SubRegionWrittenBetweenTheLines) {
