@@ -4,8 +4,14 @@
 // (TextWord::primaryCmp).
 //
 // Ownership: the pool owns every word in its buckets.
+//
+// Taking words out: code that unlinks words from the buckets must reset
+// `cursor` to null before any further addWord (setPool does what is needed
+// by itself); addWord then no longer relies on what it knew of the buckets.
 #pragma once
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace textlayer {
@@ -20,6 +26,8 @@ public:
     TextPool &operator=(const TextPool &) = delete;
 
     // Files a word; the pool takes ownership. The word's base must be finite.
+    // Logarithmic in the bucket's length while all words share one rotation
+    // and have ordinary edges, linear otherwise.
     void addWord(TextWord *word);
 
     // The bucket of a baseline, clamped to [minBaseIdx, maxBaseIdx].
@@ -43,6 +51,19 @@ public:
     // The bucket index of a baseline without clamping; a non-finite or
     // huge baseline is clamped to the int range first.
     static int baseIdxOf(double base);
+
+private:
+    // Runs of words with the same near edge, by (bucket, edge in bucket
+    // order): the last word of each run (a later equal word goes before the
+    // run, so the last stays). Only valid while every word went in through
+    // addWord and none came out.
+    using RunKey = std::pair<int, double>;
+    bool findPlace(TextWord *word, int idx, TextWord **prev);
+    void dropRuns();
+
+    std::map<RunKey, TextWord *> runs;
+    bool runsValid = true;
+    int runsRot = -1;
 };
 
 }  // namespace textlayer

@@ -8,6 +8,7 @@ add_executable(excel_text_test
     ${CMAKE_CURRENT_LIST_DIR}/text_word_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_line_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_block_index_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_pool_index_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_block_reference.cpp
 )
 target_link_libraries(excel_text_test PRIVATE excel_text_test_device testsupport GTest::gtest_main)

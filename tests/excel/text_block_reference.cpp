@@ -163,4 +163,39 @@ void referenceBlockCoalesce(TextBlock &blk) {
     }
 }
 
+void referencePoolAddWord(TextPool &p, TextWord *word) {
+    const int idx = TextPool::baseIdxOf(word->base);
+    const int margin = 128;
+    if (p.minBaseIdx > p.maxBaseIdx) {
+        p.minBaseIdx = idx - margin;
+        p.maxBaseIdx = idx + margin;
+        p.pool.assign(static_cast<size_t>(p.maxBaseIdx - p.minBaseIdx + 1), nullptr);
+    } else if (idx < p.minBaseIdx) {
+        const int newMin = idx - margin;
+        p.pool.insert(p.pool.begin(), static_cast<size_t>(p.minBaseIdx - newMin), nullptr);
+        p.minBaseIdx = newMin;
+    } else if (idx > p.maxBaseIdx) {
+        const int newMax = idx + margin;
+        p.pool.resize(static_cast<size_t>(newMax - p.minBaseIdx + 1), nullptr);
+        p.maxBaseIdx = newMax;
+    }
+    TextWord *&head = p.pool[static_cast<size_t>(idx - p.minBaseIdx)];
+    TextWord *prev = nullptr, *w = head;
+    if (p.cursor && p.cursorBaseIdx == idx && word->primaryCmp(p.cursor) > 0) {
+        prev = p.cursor;
+        w = p.cursor->next;
+    }
+    while (w && word->primaryCmp(w) > 0) {
+        prev = w;
+        w = w->next;
+    }
+    word->next = w;
+    if (prev)
+        prev->next = word;
+    else
+        head = word;
+    p.cursor = word;
+    p.cursorBaseIdx = idx;
+}
+
 }  // namespace texttest
