@@ -228,6 +228,56 @@ TEST_F(DumpRegion, EmptyRegionsWriteNothing) {
     EXPECT_TRUE(sheet->merges().empty());
 }
 
+// Each reason for line runs, and what overrides it.
+TEST_F(DumpRegion, GridScoreCases) {
+    struct Case {
+        const char *what;
+        int groups, rows;
+        int offsetLines;     // of the first group
+        bool sparse;         // one-character lines in the last group
+        bool goesUp;         // the first group's last line above the one before
+        int ruleTwips, parentGroups;
+        bool lineRuns;
+    };
+    const Case cases[] = {
+        {"two columns stepping down five rows", 2, 5, 0, false, false, 0, 0, true},
+        {"four rows are a grid", 2, 4, 0, false, false, 0, 0, false},
+        {"three columns are a grid", 3, 6, 0, false, false, 0, 0, false},
+        {"a sparse column makes a grid", 2, 6, 0, true, false, 0, 0, false},
+        {"a column going up makes a grid", 2, 6, 0, false, true, 0, 0, false},
+        {"16% offset lines, four groups", 4, 6, 1, false, false, 0, 0, true},
+        {"15% offset lines are not many", 4, 20, 3, false, false, 0, 0, false},
+        {"offset lines, five groups", 5, 6, 1, false, false, 0, 0, false},
+        {"a table is always a grid", 2, 6, 1, false, false, 6, 0, false},
+        {"so is a sub-region of two groups", 2, 6, 1, false, false, 0, 2, false},
+        {"a sub-region of one group is not", 1, 6, 1, false, false, 0, 1, true},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        TextRegion r(0);
+        r.ruleTwips = k.ruleTwips;
+        r.parentGroups = k.parentGroups;
+        int total = 0;
+        for (int g = 0; g < k.groups; ++g) {
+            std::unique_ptr<TextColumnGroup> col;
+            for (int i = 0; i < k.rows; ++i) {
+                double base = 100 + 14 * i;
+                if (k.goesUp && g == 0 && i == k.rows - 1) base = 100;
+                const bool one = k.sparse && g == k.groups - 1;
+                TextLine *l = line(one ? "x" : "cell" + std::to_string(i), 10 + 100 * g, 90 + 100 * g, base);
+                if (col)
+                    col->addLine(l);
+                else
+                    col = std::make_unique<TextColumnGroup>(l);
+                ++total;
+            }
+            if (g == 0) col->offsetLines = k.offsetLines;
+            r.addGroup(std::move(col));
+        }
+        EXPECT_EQ(r.gridScore(), k.lineRuns ? 0 : total);
+    }
+}
+
 TEST_F(DumpRegion, GridScoreChoosesTheMode) {
     // Fewer than five rows in two groups: a grid, scored by its lines.
     setEdges({10, 110, 210});
