@@ -57,7 +57,10 @@ xls_cell *SheetPlacement::number(int row, int column, double value, const std::s
 void SheetPlacement::merge(int row, int first, int last) {
     // Rows moved onto the last one would pile overlapping ranges there.
     if (placedRow(row) != row) return;
-    const int c0 = placedColumn(first), c1 = placedColumn(last);
+    // Ranges stop short of the last column: the text of the columns beyond
+    // is moved there and must not lie under a range.
+    const int c0 = placedColumn(first);
+    const int c1 = std::min(last, static_cast<int>(xls_limits::max_column) - 1);
     if (c0 < c1) sheet->merge(row, c0, row, c1);
 }
 

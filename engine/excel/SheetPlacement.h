@@ -22,7 +22,8 @@ public:
     // text: the number as the page shows it, kept when the number has to
     // share a place with other text (it then becomes a label).
     xls_cell *number(int row, int column, double value, const std::string &text);
-    // Merges columns first..last of one row (nothing when they coincide
+    // Merges columns first..last of one row, never into the last column,
+    // which takes the text of the columns beyond (nothing when they coincide
     // once placed, or when the row lies beyond the last).
     void merge(int row, int first, int last);
     void rowHeight(int row, int points);

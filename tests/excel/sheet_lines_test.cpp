@@ -107,4 +107,24 @@ TEST_F(DumpLines, LongRunIsReported) {
     }
 }
 
+// A grid of 300 columns 10 points wide: a row merged past the sheet's last
+// column leaves that column to the text of the columns beyond it, which is
+// moved there, so no text lies under the merged range.
+TEST_F(DumpLines, RowPastTheLastColumnLeavesItToTheTextMovedThere) {
+    grid.edges.clear();
+    for (int e = 0; e <= 300; ++e) grid.edges.push_back(10.0 * e);
+    grid.columnCount = 300;
+    EXPECT_EQ(dump({line("wide", 2500, 100)}, 2500, 3000), 1);
+    EXPECT_EQ(dump({line("beyond", 3050, 100)}, 3050, 3100), 1);
+    // Row 1: a range that ends in the last column itself.
+    for (TextLine *l : {line("to the last", 2500, 100), line("moved", 2600, 100)})
+        EXPECT_EQ(page.dumpLines(sheet, &grid, 1, l->xMin, l->xMax, &l, 1), 1);
+    EXPECT_EQ(labelAt(0, 250), "wide ");
+    EXPECT_EQ(labelAt(0, 255), "beyond ");
+    EXPECT_EQ(labelAt(1, 250), "to the last ");
+    EXPECT_EQ(labelAt(1, 255), "moved ");
+    for (const xls_merged_range &m : sheet->merges())
+        EXPECT_LT(m.last_column, 255) << m.first_column << ".." << m.last_column;
+}
+
 }  // namespace
