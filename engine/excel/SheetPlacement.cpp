@@ -55,8 +55,9 @@ xls_cell *SheetPlacement::number(int row, int column, double value, const std::s
 }
 
 void SheetPlacement::merge(int row, int first, int last) {
-    // Rows moved onto the last one would pile overlapping ranges there.
-    if (placedRow(row) != row) return;
+    // The last row takes the text of the rows beyond it: ranges there would
+    // pile up and cover that text.
+    if (row >= static_cast<int>(xls_limits::max_row)) return;
     // Ranges stop short of the last column: the text of the columns beyond
     // is moved there and must not lie under a range.
     const int c0 = placedColumn(first);

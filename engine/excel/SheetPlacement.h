@@ -24,7 +24,7 @@ public:
     xls_cell *number(int row, int column, double value, const std::string &text);
     // Merges columns first..last of one row, never into the last column,
     // which takes the text of the columns beyond (nothing when they coincide
-    // once placed, or when the row lies beyond the last).
+    // once placed, or in the last row and beyond).
     void merge(int row, int first, int last);
     void rowHeight(int row, int points);
     // Width in characters, at most 255; columns beyond the last are ignored.

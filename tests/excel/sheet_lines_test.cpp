@@ -127,4 +127,15 @@ TEST_F(DumpLines, RowPastTheLastColumnLeavesItToTheTextMovedThere) {
         EXPECT_LT(m.last_column, 255) << m.first_column << ".." << m.last_column;
 }
 
+// Rows beyond the sheet's last one are moved onto it; no merged range there
+// covers their text.
+TEST_F(DumpLines, LastRowTakesTheRowsBeyondUnmerged) {
+    TextLine *wide = line("wide", 12, 100), *below = line("below", 110, 100);
+    EXPECT_EQ(page.dumpLines(sheet, &grid, 16383, 10, 250, &wide, 1), 1);
+    EXPECT_EQ(page.dumpLines(sheet, &grid, 16384, 110, 250, &below, 1), 1);
+    EXPECT_EQ(labelAt(16383, 0), "wide ");
+    EXPECT_EQ(labelAt(16383, 1), "below ");
+    EXPECT_TRUE(sheet->merges().empty());
+}
+
 }  // namespace
