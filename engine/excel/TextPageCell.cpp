@@ -11,6 +11,9 @@ namespace textlayer {
 
 namespace {
 
+// Spreadsheet programs accept font sizes of 1 to 409 points only.
+constexpr double minFontTwips = 20;
+constexpr double maxFontTwips = 409 * 20;
 // Weight code of 700 (bold) in the workbook's weight table.
 constexpr int boldWeightCode = 0;
 constexpr int valignTop = 0;
@@ -25,8 +28,8 @@ void TextPage::setCellFont(const TextLine *line, xls_cell *cell) {
     // The order of the calls decides which intermediate fonts the workbook
     // keeps, so it is fixed: height, name, weight, italics, alignment.
     double twips = line->avgFontSize() * 20;
-    if (!(twips > 0)) twips = 0;  // also catches NaN
-    if (twips > UINT16_MAX) twips = UINT16_MAX;
+    if (!(twips > minFontTwips)) twips = minFontTwips;  // also catches NaN
+    if (twips > maxFontTwips) twips = maxFontTwips;
     cell->set_font_height(static_cast<std::uint16_t>(twips));
     if (const char *name = cellFontName(first->fontCode)) cell->set_font_name(name);
     if (first->bold) cell->set_font_weight(boldWeightCode);

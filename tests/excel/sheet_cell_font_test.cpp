@@ -76,6 +76,10 @@ TEST(CellFont, CallsInOrderFromTheFirstWord) {
          {"height 240", "name Courier New", "valign 0"}},
         {"character-weighted height", {{U"a", 10, "f60", false, false}, {U"bcd", 14, "f10", false, false}},
          {"height 260", "name Impact", "valign 0"}},
+        {"tiny text gets the smallest size a reader takes", {{U"ab", 0.00001, "f10", false, false}},
+         {"height 20", "name Arial", "valign 0"}},
+        {"huge text gets the largest", {{U"ab", 1000, "f10", false, false}},
+         {"height 8180", "name Arial", "valign 0"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
