@@ -250,6 +250,18 @@ void removeDuplicates(TextPool &p, int rot) {
     }
 }
 
+// Relinks `lines` (every line of `arrival`) in reading order. The walk puts
+// a line before the lines it ties with, so the latest of equal lines comes
+// first; a stable sort of the lines newest first keeps that, and so gives
+// the walk's own order wherever the comparison is consistent.
+void sortLines(TextLine *&lines, const std::vector<TextLine *> &arrival) {
+    std::vector<TextLine *> sorted(arrival.rbegin(), arrival.rend());
+    tolerantSort(sorted, TextLine::cmpYX);
+    for (size_t i = 0; i + 1 < sorted.size(); ++i) sorted[i]->next = sorted[i + 1];
+    sorted.back()->next = nullptr;
+    lines = sorted.front();
+}
+
 // Deletes the words still in the index if line building is cut short.
 struct LeftoverWords {
     BucketIndex &ix;
@@ -287,6 +299,10 @@ void TextBlock::coalesce() {
     LeftoverWords leftover{ix};
 
     curLine = nullptr;
+    // Lines in the order they were made; the list's last line once the walk
+    // has stopped.
+    std::vector<TextLine *> arrival;
+    TextLine *tail = nullptr;
     int cursorIdx = p.minBaseIdx;
     for (;;) {
         while (cursorIdx <= p.maxBaseIdx && ix.head(cursorIdx) < 0) ++cursorIdx;
@@ -350,23 +366,34 @@ void TextBlock::coalesce() {
             line->addWord(w);
         }
 
-        TextLine *prev = nullptr, *l = lines;
-        if (curLine && TextLine::cmpYX(line, curLine) > 0) {
-            prev = curLine;
-            l = curLine->next;
+        if (static_cast<int>(arrival.size()) < maxWalkedLines) {
+            TextLine *prev = nullptr, *l = lines;
+            if (curLine && TextLine::cmpYX(line, curLine) > 0) {
+                prev = curLine;
+                l = curLine->next;
+            }
+            while (l && TextLine::cmpYX(line, l) > 0) {
+                prev = l;
+                l = l->next;
+            }
+            line->next = l;
+            if (prev)
+                prev->next = line;
+            else
+                lines = line;
+        } else {
+            // Too many to walk: kept at the tail (owned) until the sort.
+            if (!tail)
+                for (tail = lines; tail->next; tail = tail->next) {}
+            tail->next = line;
+            tail = line;
         }
-        while (l && TextLine::cmpYX(line, l) > 0) {
-            prev = l;
-            l = l->next;
-        }
-        line->next = l;
-        if (prev)
-            prev->next = line;
-        else
-            lines = line;
         curLine = line;
+        arrival.push_back(line);
         line->coalesce();
     }
+
+    if (static_cast<int>(arrival.size()) > maxWalkedLines) sortLines(lines, arrival);
 }
 
 }  // namespace textlayer

@@ -29,6 +29,14 @@ public:
     // afterwards the pool is empty. Called once, after the last word.
     void coalesce();
 
+    // Each line is walked into its place in the list while the block has at
+    // most this many; a block that grows beyond it (glyphs piled in one
+    // spot, never a real column: at one line per point a page of 1583 points
+    // holds fewer) sorts all its lines once at the end instead, with the same
+    // comparison, so that insertion stays bounded. Where the comparison is
+    // consistent both give the same order.
+    static constexpr int maxWalkedLines = 2000;
+
     TextPage *page;                     // not owned
     int rot;                            // 0..3
     double xMin, xMax, yMin, yMax;      // extent of the words, points; 0, -1, 0, -1 when empty

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -116,25 +117,30 @@ void add(std::string &out, double v) {
     out += buf;
 }
 
-// Everything line building decides, exactly (hexadecimal doubles).
+// Everything line building decides about one line, exactly (hexadecimal
+// doubles).
+std::string describeLine(const TextLine *l) {
+    std::string out;
+    out += "line rot=" + std::to_string(l->rot) + " cell=" + std::to_string(l->cellId) +
+           " group=" + std::to_string(l->colGroupId) + " text=" + texttest::ascii(l) + " box";
+    for (double v : {l->xMin, l->xMax, l->yMin, l->yMax, l->base}) add(out, v);
+    out += "\n";
+    for (const TextWord *w = l->words; w; w = w->next) {
+        out += "  word " + texttest::ascii(w) + " rot=" + std::to_string(w->rot) +
+               " pos=" + std::to_string(w->charPos) + " bytes=" + std::to_string(w->charLen) +
+               " space=" + std::to_string(w->spaceAfter) + " group=" +
+               std::to_string(w->colGroupId) + " cell=" + std::to_string(w->cellId) + " font=" +
+               std::to_string(reinterpret_cast<uintptr_t>(w->font) != 0) + " box";
+        for (double v : {w->xMin, w->xMax, w->yMin, w->yMax, w->base, w->fontSize}) add(out, v);
+        for (int i = 0; i <= w->len; ++i) add(out, w->edge[static_cast<size_t>(i)]);
+        out += "\n";
+    }
+    return out;
+}
+
 std::string describe(const TextBlock &blk) {
     std::string out;
-    for (const TextLine *l = blk.lines; l; l = l->next) {
-        out += "line rot=" + std::to_string(l->rot) + " cell=" + std::to_string(l->cellId) +
-               " group=" + std::to_string(l->colGroupId) + " text=" + texttest::ascii(l) + " box";
-        for (double v : {l->xMin, l->xMax, l->yMin, l->yMax, l->base}) add(out, v);
-        out += "\n";
-        for (const TextWord *w = l->words; w; w = w->next) {
-            out += "  word " + texttest::ascii(w) + " rot=" + std::to_string(w->rot) +
-                   " pos=" + std::to_string(w->charPos) + " bytes=" + std::to_string(w->charLen) +
-                   " space=" + std::to_string(w->spaceAfter) + " group=" +
-                   std::to_string(w->colGroupId) + " cell=" + std::to_string(w->cellId) + " font=" +
-                   std::to_string(reinterpret_cast<uintptr_t>(w->font) != 0) + " box";
-            for (double v : {w->xMin, w->xMax, w->yMin, w->yMax, w->base, w->fontSize}) add(out, v);
-            for (int i = 0; i <= w->len; ++i) add(out, w->edge[static_cast<size_t>(i)]);
-            out += "\n";
-        }
-    }
+    for (const TextLine *l = blk.lines; l; l = l->next) out += describeLine(l);
     return out;
 }
 
@@ -167,6 +173,77 @@ TEST(TextBlockIndex, SameLinesAsTheFullSearch) {
     // The cases exercise what they are meant to.
     EXPECT_GT(copiesDropped, 1000);
     EXPECT_GT(multiWordLines, 1000);
+}
+
+// Blocks of n one-glyph lines (each glyph too far back to continue another)
+// in three bands far apart: two piles in one spot, where lines tie across
+// and are ordered by their left edges alone (a consistent comparison), and
+// between them a band of baselines 0.3 points apart, where each line ties
+// with its near neighbours only (an inconsistent one).
+constexpr int bands = 3;
+constexpr double bandPitch = 40;
+
+int bandOf(const TextLine *l) { return static_cast<int>((l->base - 100 + bandPitch / 2) / bandPitch); }
+bool consistentBand(int band) { return band != 1; }
+
+std::unique_ptr<TextBlock> pileBlock(int n) {
+    auto blk = std::make_unique<TextBlock>(nullptr, 0);
+    for (int i = 0; i < n; ++i) {
+        const int band = i % bands;
+        const double x = 100 + ((i * 7919) % 997) * 0.0005;
+        const double base = 100 + band * bandPitch + (consistentBand(band) ? 0 : (i * 31 % 29) * 0.3);
+        const std::u32string text(1, static_cast<char32_t>(0x4E00 + i));
+        blk->addWord(new TextWord(0, x, x + 5, base - 8, base + 2, base, 10, text, nullptr, 2 * i));
+    }
+    return blk;
+}
+
+std::vector<std::string> lineSet(const TextBlock &blk) {
+    std::vector<std::string> out;
+    for (const TextLine *l = blk.lines; l; l = l->next) out.push_back(describeLine(l));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The lines of one band, in list order.
+std::string describeBand(const TextBlock &blk, int band) {
+    std::string out;
+    for (const TextLine *l = blk.lines; l; l = l->next)
+        if (bandOf(l) == band) out += describeLine(l);
+    return out;
+}
+
+TEST(TextBlockIndex, LineOrderAroundTheWalkLimit) {
+    const int limit = TextBlock::maxWalkedLines;
+    for (const int n : {limit - 1, limit, limit + 1, limit + 2, 2 * limit + 7}) {
+        SCOPED_TRACE("lines " + std::to_string(n));
+        auto got = pileBlock(n), want = pileBlock(n);
+        got->coalesce();
+        texttest::referenceBlockCoalesce(*want);
+        ASSERT_EQ(lineSet(*got).size(), static_cast<size_t>(n));
+        if (n <= limit) {
+            // Walked: the same list, inconsistent ties included.
+            EXPECT_EQ(describe(*got), describe(*want));
+            continue;
+        }
+        // Sorted: every line and word kept...
+        EXPECT_EQ(lineSet(*got), lineSet(*want));
+        EXPECT_TRUE(got->pool->isEmpty());
+        // ...the bands in reading order...
+        int band = 0;
+        for (const TextLine *l = got->lines; l; l = l->next) {
+            EXPECT_GE(bandOf(l), band);
+            band = bandOf(l);
+        }
+        // ...and where the comparison is consistent, the walk's own order.
+        for (int b = 0; b < bands; ++b)
+            if (consistentBand(b)) {
+                EXPECT_EQ(describeBand(*got, b), describeBand(*want, b)) << "band " << b;
+            }
+        // The line made last stays the current line.
+        ASSERT_TRUE(got->curLine && want->curLine);
+        EXPECT_EQ(describeLine(got->curLine), describeLine(want->curLine));
+    }
 }
 
 }  // namespace
