@@ -4,6 +4,7 @@
 // searches it replaced, and the whole page through TextPage::coalesce.
 #include "text_block_reference.h"
 
+#include "PageRegionsBuilding.h"
 #include "TextBlock.h"
 #include "TextLine.h"
 #include "TextPage.h"
@@ -121,6 +122,23 @@ void BM_JitteredSpotPageCoalesce(benchmark::State &state) {
     }
 }
 
+// The regions of that page, built from its coalesced blocks.
+void BM_JitteredSpotPageRegions(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = std::make_unique<TextPage>();
+        for (int i = 0; i < n; ++i) page->addWord(jitteredGlyph(i));
+        page->coalesce();
+        state.ResumeTiming();
+        PageRegionsBuilding regions(page->blocks.data(), page->nBlocks);
+        benchmark::DoNotOptimize(regions.nLines);
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_SpotBlockIndexed)->Arg(6000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpotBlockStraightforward)
     ->Arg(6000)
@@ -128,8 +146,25 @@ BENCHMARK(BM_SpotBlockStraightforward)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SpotPageCoalesce)->Arg(6000)->Arg(60000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JitteredSpotPageFiling)->Arg(6000)->Arg(12000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JitteredSpotPageCoalesce)->Arg(6000)->Arg(12000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JitteredSpotPageFiling)
+    ->Arg(6000)
+    ->Arg(12000)
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JitteredSpotPageCoalesce)
+    ->Arg(6000)
+    ->Arg(12000)
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_JitteredSpotPageRegions)
+    ->Arg(6000)
+    ->Arg(12000)
+    ->Arg(60000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -81,6 +81,10 @@ double ovy(const A &a, const B &b) { return maxOverlapRatio(a.yMin, a.yMax, b.yM
 
 bool isDot(const TextLine &l) { return l.len == 1 && std::fabs(l.xMin - l.xMax) < dotWidth; }
 
+void finishLineSorts(TextRegion &r) {
+    for (const auto &g : r.groups) g->finishLineSort();
+}
+
 int indexOf(const TextRegion &r, const TextColumnGroup *g) {
     for (int k = 0; k < r.nGroups(); ++k)
         if (r.groups[k].get() == g) return k;
@@ -95,20 +99,27 @@ PageRegionsBuilding::PageRegionsBuilding(TextBlock *const *blocks, int nBlocks) 
 
 PageRegionsBuilding::~PageRegionsBuilding() = default;
 
+double PageRegionsBuilding::lineSize(int j) const {
+    return sizes.empty() ? fs(*lines[j]) : sizes[static_cast<size_t>(j)];
+}
+
 PageRegionsBuilding::RowRun PageRegionsBuilding::rowRun(int i) const {
+    if (!sizes.empty() && lastRun.begin == i) return lastRun;
     const TextLine &f = *lines[i];
     // The hull spans each box whichever way round it is stored (glyphs of
     // negative width leave xMax left of xMin), as the overlap ratios do.
     RowRun run{i, i, std::min(f.xMin, f.xMax), std::max(f.xMin, f.xMax)};
-    for (; run.end < nLines; ++run.end) {
+    const int stop = i + std::min(nLines - i, maxRowLines);
+    for (; run.end < stop; ++run.end) {
         const TextLine &l = *lines[run.end];
-        const double tol = hasWords(l) ? rowBaseTolerance * fs(l) : rowBaseNoWords;
+        const double tol = hasWords(l) ? rowBaseTolerance * lineSize(run.end) : rowBaseNoWords;
         if ((std::fabs(l.base - f.base) > tol && ovy(l, f) < rowMinOverlap) ||
             l.xMin + rowBackStep < f.xMin)
             break;
         run.xLo = std::min({run.xLo, l.xMin, l.xMax});
         run.xHi = std::max({run.xHi, l.xMin, l.xMax});
     }
+    if (!sizes.empty()) lastRun = run;
     return run;
 }
 
@@ -182,7 +193,8 @@ bool PageRegionsBuilding::regionEnds(const TextRegion &r, int i) const {
     }
 
     int n = 0;
-    for (int j = i; j < nLines; ++j) {
+    const int stop = i + std::min(nLines - i, maxRowLines);
+    for (int j = i; j < stop; ++j) {
         const TextLine &l = *lines[j];
         if (r.nGroups() > 2) {
             for (int k = 1; k < r.nGroups(); ++k) {
@@ -198,7 +210,7 @@ bool PageRegionsBuilding::regionEnds(const TextRegion &r, int i) const {
                         return false;
             }
         }
-        const double tol = hasWords(l) ? endsRowBase * fs(l) : endsRowNoWords;
+        const double tol = hasWords(l) ? endsRowBase * lineSize(j) : endsRowNoWords;
         if (!(std::fabs(l.base - f.base) <= tol && ovy(f, l) >= endsRowOverlap)) break;
         ++n;
     }
@@ -264,6 +276,8 @@ void PageRegionsBuilding::build(TextBlock *const *blocks, int nBlocks) {
     }
     nLines = static_cast<int>(lines.size());
     tolerantSort(lines, TextLine::cmpYX);
+    sizes.reserve(lines.size());
+    for (const TextLine *l : lines) sizes.push_back(fs(*l));
 
     if (nLines > 0 && !isTableCellId(lines[0]->cellId)) current = std::make_unique<TextRegion>(0);
 
@@ -281,6 +295,8 @@ void PageRegionsBuilding::build(TextBlock *const *blocks, int nBlocks) {
         closeRegion(std::move(current));
     }
     current.reset();
+    sizes.clear();
+    for (const auto &r : regions) finishLineSorts(*r);
 }
 
 void PageRegionsBuilding::tableStep(int i) {

@@ -32,6 +32,11 @@ class TextLine;
 
 class PageRegionsBuilding {
 public:
+    // The tests of a line look at no more than this many lines of its row:
+    // real rows hold a few hundred at most, while glyphs piled in one spot
+    // would make each line's tests walk the whole pile.
+    static constexpr int maxRowLines = 2000;
+
     PageRegionsBuilding(TextBlock *const *blocks, int nBlocks);
     ~PageRegionsBuilding();
     PageRegionsBuilding(const PageRegionsBuilding &) = delete;
@@ -59,14 +64,20 @@ private:
     void tableStep(int i);
     void textStep(int i);
     void endCurrentRegion();
-    // The row run from line i: lines begin..end-1, their horizontal hull
-    // xLo..xHi.
+    // The row run from line i (at most maxRowLines lines): lines
+    // begin..end-1, their horizontal hull xLo..xHi.
     struct RowRun {
         int begin, end;
         double xLo, xHi;
     };
     RowRun rowRun(int i) const;
     int rowConflict(const TextColumnGroup &group, const RowRun &run) const;
+    double lineSize(int j) const;
+
+    // While building (the line array fixed): each line's average font size,
+    // and the last row run, which every test of a line asks for again.
+    std::vector<double> sizes;
+    mutable RowRun lastRun{-1, -1, 0, 0};
 
     std::unique_ptr<TextRegion> current;  // the region receiving lines
     bool tableTaken = false;              // `current` holds a table in one of its groups

@@ -6,6 +6,7 @@
 #include "TolerantSort.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace textlayer {
 
@@ -79,7 +80,22 @@ void TextColumnGroup::closeSubRegion(bool manyGroups) {
     for (const auto &g : sub->groups)
         for (TextLine *line : g->lines) addLine(line);
     sub.reset();
-    tolerantSort(lines, byBaseThenXMin);
+    if (lines.size() > maxEagerSortLines || unsortedLines > 0)
+        unsortedLines = lines.size();
+    else
+        tolerantSort(lines, byBaseThenXMin);
+}
+
+void TextColumnGroup::finishLineSort() {
+    if (unsortedLines > 0) {
+        const auto mid = lines.begin() + static_cast<std::ptrdiff_t>(unsortedLines);
+        std::vector<TextLine *> head(lines.begin(), mid);
+        tolerantSort(head, byBaseThenXMin);
+        std::copy(head.begin(), head.end(), lines.begin());
+        unsortedLines = 0;
+    }
+    for (const auto &r : subRegions)
+        for (const auto &g : r->groups) g->finishLineSort();
 }
 
 int TextColumnGroup::cmp(const TextColumnGroup *a, const TextColumnGroup *b) {

@@ -6,6 +6,7 @@
 // lines only refer to lines owned by their blocks.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -36,7 +37,13 @@ public:
     // table, or has two or more groups with some group of two or more lines,
     // and manyGroups is false; otherwise dissolved into this group's lines,
     // which are then sorted by baseline and left edge. Leaves subRegion null.
+    // A group of more than maxEagerSortLines lines defers that sort to
+    // finishLineSort (one sort instead of one per dissolve; the same order,
+    // as the comparison is exact).
     void closeSubRegion(bool manyGroups);
+    // Runs a deferred sort, if any, on this group and its held sub-regions.
+    void finishLineSort();
+    static constexpr size_t maxEagerSortLines = 2000;
     // Widens the box by the open sub-region's box (nothing when none is open).
     void includeSubRegion();
     // Widens the box by a region's box.
@@ -56,6 +63,7 @@ public:
     std::unique_ptr<TextRegion> subRegion;      // open sub-region while building, else null
     std::vector<std::unique_ptr<TextRegion>> subRegions;  // held sub-regions, in closing order
     std::vector<TextLine *> lines;              // in the order added (not owned)
+    size_t unsortedLines = 0;                   // lines[0, unsortedLines) await a deferred sort
 };
 
 }  // namespace textlayer

@@ -2,6 +2,7 @@
 
 #include "PageRegionsBuilding.h"
 #include "TextColumnGroup.h"
+#include "TextPage.h"
 #include "TextRegion.h"
 #include "tk_exception.h"
 
@@ -91,6 +92,42 @@ TEST(TextColumnGroup, SubRegionOfSingleLineGroupsIsDissolvedAndSorted) {
     EXPECT_EQ(g.subRegion, nullptr);
     EXPECT_TRUE(g.subRegions.empty());
     EXPECT_EQ(g.lines, (std::vector<TextLine *>{a, c, b}));  // by base, then xMin
+}
+
+bool byBaseThenXMin(const TextLine *a, const TextLine *b) {
+    return a->base != b->base ? a->base < b->base : a->xMin < b->xMin;
+}
+
+TEST(TextColumnGroup, BigGroupSortsItsDissolvedLinesOnceInTheSameOrder) {
+    // Lines appended one by one, each time followed by a dissolved
+    // sub-region of two lines; bases and left edges tie often.
+    LineSet set;
+    TextColumnGroup g(set.h(50, 400, 100));
+    std::vector<TextLine *> added{g.lines[0]};
+    auto sorted = [&added] {
+        std::vector<TextLine *> v = added;
+        std::stable_sort(v.begin(), v.end(), byBaseThenXMin);
+        return v;
+    };
+    const size_t limit = TextColumnGroup::maxEagerSortLines;
+    for (int i = 0; g.lines.size() < limit + 300; ++i) {
+        auto line = [&](int k) { return set.h(50 + (i * k) % 5, 400, 100 + (i * 7 + k) % 40); };
+        TextLine *a = line(1), *b = line(2), *c = line(3);
+        g.addLine(a);
+        g.subRegion = std::make_unique<TextRegion>();
+        g.subRegion->addGroup(std::make_unique<TextColumnGroup>(b));
+        g.subRegion->addGroup(std::make_unique<TextColumnGroup>(c));
+        g.closeSubRegion(false);
+        added.insert(added.end(), {a, b, c});
+        if (g.lines.size() <= limit) {
+            ASSERT_EQ(g.lines, sorted()) << "at " << g.lines.size();  // sorted at once
+            EXPECT_EQ(g.unsortedLines, 0u);
+        }
+    }
+    EXPECT_EQ(g.unsortedLines, g.lines.size());
+    g.finishLineSort();
+    EXPECT_EQ(g.unsortedLines, 0u);
+    EXPECT_EQ(g.lines, sorted());
 }
 
 TEST(TextColumnGroup, SubRegionIsKeptUnlessManyGroups) {
@@ -375,6 +412,56 @@ TEST(PageRegionsBuilding, RowTestsSeeLinesWhoseBoxRunsRightToLeft) {
     plain.h(130, 140, 100);
     PageRegionsBuilding p = build(plain);
     EXPECT_EQ(p.rowConflict(reversed, 0), 1);
+}
+
+TEST(PageRegionsBuilding, RowTestsLookAtMaxRowLinesAtMost) {
+    // One row: a first line, then lines 0.6 points lower, further right one
+    // by one. Walking the row from the first line raises each walked line's
+    // gap to 1.
+    const int limit = PageRegionsBuilding::maxRowLines;
+    for (const int n : {limit - 1, limit, limit + 1, limit + 40}) {
+        LineSet set;
+        set.h(100, 105, 100);
+        for (int k = 1; k < n; ++k) set.h(100 + k * 0.0001, 105, 100.6);
+        PageRegionsBuilding b = build(set);
+        ASSERT_EQ(b.nLines, n);
+        EXPECT_EQ(b.lines[0], set.all[0]);
+        EXPECT_EQ(placedLines(b).size(), static_cast<size_t>(n));
+        for (TextLine *l : set.all) EXPECT_EQ(l->gap, 0);  // reset when placed
+        TextRegion none;
+        EXPECT_FALSE(b.rowSpansGroups(none, 0));
+        int walked = 0;
+        for (TextLine *l : set.all) walked += l->gap == 1;
+        EXPECT_EQ(walked, std::min(n, limit)) << "lines " << n;
+    }
+}
+
+TEST(PageRegionsBuilding, GlyphsPiledInOneSpotAreAllPlacedOnce) {
+    // Far more lines in one row than the row tests look at, each a group of
+    // its own or dissolved into the first one again and again.
+    TextPage page;
+    const int n = 3 * PageRegionsBuilding::maxRowLines;
+    for (int i = 0; i < n; ++i) {
+        const double x = 100 + ((i * 7919) % 1000) * 0.0005;
+        page.addWord(new TextWord(0, x, x + 5, 84, 94, 92, 10,
+                                  std::u32string(1, static_cast<char32_t>(0x4E00 + i)), nullptr, i));
+    }
+    page.coalesce();
+    std::vector<const TextLine *> all;
+    for (const TextBlock *blk : page.blocks)
+        for (const TextLine *l = blk->lines; l; l = l->next) all.push_back(l);
+    ASSERT_EQ(all.size(), static_cast<size_t>(n));
+    PageRegionsBuilding b(page.blocks.data(), page.nBlocks);
+    const std::vector<const TextLine *> placed = placedLines(b);
+    EXPECT_EQ(placed.size(), all.size());
+    EXPECT_EQ(asSet(placed), asSet(all));
+    size_t biggest = 0;
+    for (const auto &r : b.regions)
+        for (const auto &g : r->groups) {
+            EXPECT_EQ(g->unsortedLines, 0u);
+            biggest = std::max(biggest, g->lines.size());
+        }
+    EXPECT_GT(biggest, TextColumnGroup::maxEagerSortLines);  // the deferred sort ran
 }
 
 // --- Tables (cells from the ruling-line store) ---
