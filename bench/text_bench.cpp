@@ -86,9 +86,9 @@ void BM_SpotPageCoalesce(benchmark::State &state) {
 }
 
 // The same pile with the glyphs a little apart (1000 positions within half
-// a point, in no order): filing the words in the page's pool, and the page
-// coalescing, where inserting lines into a block's line list still walks the
-// list and grows quadratically.
+// a point, in no order): filing the words in the page's pool, the page
+// coalescing (a block of 60,000 lines, far beyond the lines walked into
+// place one by one) and the regions of the page (one row of 60,000 lines).
 TextWord *jitteredGlyph(int i) {
     const double x = 100 + ((i * 7919) % 1000) * 0.0005;
     const std::u32string text(1, static_cast<char32_t>(0x4E00 + i));
