@@ -1,7 +1,8 @@
 // How long a block takes to become lines when n different glyphs are drawn
 // on top of each other in one spot (every word a line of its own, all in
 // one baseline bucket): TextBlock::coalesce against the straightforward
-// searches it replaced, and the whole page through TextPage::coalesce.
+// searches it replaced, and the whole page through TextPage::coalesce; and
+// the regions of a dense grid page.
 #include "text_block_reference.h"
 
 #include "PageRegionsBuilding.h"
@@ -165,6 +166,50 @@ BENCHMARK(BM_JitteredSpotPageRegions)
     ->Arg(60000)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A dense grid: rows of 400 one-digit words 3.9 points apart at size 1,
+// every word a line and a column group of its own, so that each line's row
+// tests face a row of hundreds of lines against hundreds of groups. The
+// regions through the group index, and (rows 50 only, it takes seconds)
+// by walking every group for every line of the row.
+constexpr int gridColumns = 400;
+constexpr double gridStep = 3.9;
+
+std::unique_ptr<TextPage> gridPage(int rows) {
+    auto page = std::make_unique<TextPage>();
+    for (int r = 0; r < rows; ++r) {
+        const double base = 10 + r * gridStep;
+        for (int c = 0; c < gridColumns; ++c) {
+            const double x = 10 + c * gridStep;
+            const std::u32string text(1, static_cast<char32_t>(U'0' + (r + c) % 10));
+            page->addWord(new TextWord(0, x, x + 0.556, base - 0.95, base + 0.35, base, 1, text, nullptr,
+                                       r * gridColumns + c));
+        }
+    }
+    page->coalesce();
+    return page;
+}
+
+void gridRegions(benchmark::State &state, bool rowIndex) {
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto page = gridPage(rows);
+        state.ResumeTiming();
+        PageRegionsBuilding regions(page->blocks.data(), page->nBlocks, rowIndex);
+        benchmark::DoNotOptimize(regions.nLines);
+        state.PauseTiming();
+        if (regions.nLines != rows * gridColumns) state.SkipWithError("words did not stay lines");
+        page.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_DenseGridRegions(benchmark::State &state) { gridRegions(state, true); }
+void BM_DenseGridRegionsWalked(benchmark::State &state) { gridRegions(state, false); }
+
+BENCHMARK(BM_DenseGridRegions)->Arg(50)->Arg(150)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DenseGridRegionsWalked)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

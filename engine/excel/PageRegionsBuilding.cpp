@@ -93,8 +93,111 @@ int indexOf(const TextRegion &r, const TextColumnGroup *g) {
 
 }  // namespace
 
-PageRegionsBuilding::PageRegionsBuilding(TextBlock *const *blocks, int nBlocks) {
-    build(blocks, nBlocks);
+// The groups of one region sorted by their left ends, with a tree of the
+// largest right end over each range of them, so that the groups a line may
+// touch are found without walking the others. A group's ends are the lower
+// and higher of xMin and xMax, since boxes may run right to left. Only a
+// group whose extent meets a line's can pass the overlap tests (a single
+// value counts when inside, a range only with a positive overlap), so the
+// groups skipped are exactly groups the tests would reject.
+//
+// For each line the index keeps what it found: how many groups it crosses
+// above rowTouch (up to 2) and the positions of the groups it touches at
+// rowTouch or more, valid while the indexed extents stay the same.
+struct PageRegionsBuilding::GroupIndex {
+    explicit GroupIndex(int nLines)
+        : stamp(static_cast<size_t>(nLines), 0), crossed(static_cast<size_t>(nLines), 0),
+          touched(static_cast<size_t>(nLines)) {}
+
+    // Re-indexes when the region's groups or their extents differ from
+    // those indexed. False when some extent is not a finite number (the
+    // ends could not be ordered): the caller walks the groups then.
+    bool sync(const TextRegion &r) {
+        const size_t n = r.groups.size();
+        bool same = n == xMins.size();
+        for (size_t k = 0; same && k < n; ++k)
+            same = r.groups[k]->xMin == xMins[k] && r.groups[k]->xMax == xMaxs[k];
+        if (same) return finite;
+        ++version;
+        xMins.resize(n);
+        xMaxs.resize(n);
+        finite = true;
+        for (size_t k = 0; k < n; ++k) {
+            xMins[k] = r.groups[k]->xMin;
+            xMaxs[k] = r.groups[k]->xMax;
+            finite = finite && std::isfinite(xMins[k]) && std::isfinite(xMaxs[k]);
+        }
+        if (!finite) return false;
+        order.resize(n);
+        for (size_t k = 0; k < n; ++k) order[k] = static_cast<int>(k);
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return lowEnd(a) < lowEnd(b); });
+        lo.resize(n);
+        for (size_t p = 0; p < n; ++p) lo[p] = lowEnd(order[p]);
+        leaves = 1;
+        while (leaves < n) leaves *= 2;
+        tree.assign(2 * leaves, -HUGE_VAL);
+        for (size_t p = 0; p < n; ++p)
+            tree[leaves + p] = std::max(xMins[order[p]], xMaxs[order[p]]);
+        for (size_t v = leaves - 1; v >= 1; --v) tree[v] = std::max(tree[2 * v], tree[2 * v + 1]);
+        return true;
+    }
+
+    // Positions of the groups whose extent meets [a, b], in no fixed order.
+    template <class Fn>
+    void meeting(double a, double b, Fn &&fn) const {
+        const size_t end = static_cast<size_t>(std::upper_bound(lo.begin(), lo.end(), b) - lo.begin());
+        if (end > 0) visit(1, 0, leaves, end, a, fn);
+    }
+
+    // What line j finds among the region's groups (the index in sync).
+    void findFor(const TextRegion &r, int j, const TextLine &l) {
+        const size_t at = static_cast<size_t>(j);
+        if (stamp[at] == version) return;
+        stamp[at] = version;
+        int n = 0;
+        std::vector<int> &found = touched[at];
+        found.clear();
+        meeting(std::min(l.xMin, l.xMax), std::max(l.xMin, l.xMax), [&](size_t p) {
+            const int k = order[p];
+            const TextColumnGroup &h = *r.groups[static_cast<size_t>(k)];
+            if (n < 2 && ovx(l, h) > rowTouch) ++n;
+            if (ovx(h, l) >= rowTouch) found.push_back(k);
+        });
+        crossed[at] = static_cast<unsigned char>(n);
+    }
+
+    std::vector<unsigned> stamp;               // per line: version its entry is for
+    std::vector<unsigned char> crossed;        // per line: groups crossed, 0 to 2
+    std::vector<std::vector<int>> touched;     // per line: positions of touched groups
+    // regionRowConflict's counts per group position (all 0 between calls).
+    std::vector<int> counted, firstId;
+
+private:
+    double lowEnd(int k) const { return std::min(xMins[static_cast<size_t>(k)], xMaxs[static_cast<size_t>(k)]); }
+
+    template <class Fn>
+    void visit(size_t v, size_t from, size_t to, size_t end, double a, Fn &fn) const {
+        if (from >= end || tree[v] < a) return;
+        if (to - from == 1) {
+            fn(from);
+            return;
+        }
+        const size_t mid = (from + to) / 2;
+        visit(2 * v, from, mid, end, a, fn);
+        visit(2 * v + 1, mid, to, end, a, fn);
+    }
+
+    std::vector<double> xMins, xMaxs;  // by group position, as indexed
+    bool finite = true;
+    unsigned version = 1;              // entries stamped 0 are never valid
+    std::vector<int> order;            // group positions by low end
+    std::vector<double> lo;            // their low ends
+    size_t leaves = 1;
+    std::vector<double> tree;          // largest high end per range of `order`
+};
+
+PageRegionsBuilding::PageRegionsBuilding(TextBlock *const *blocks, int nBlocks, bool rowIndex) {
+    build(blocks, nBlocks, rowIndex);
 }
 
 PageRegionsBuilding::~PageRegionsBuilding() = default;
@@ -133,9 +236,30 @@ bool beside(const TextColumnGroup &g, double xLo, double xHi) {
 
 }  // namespace
 
+bool PageRegionsBuilding::indexed(const TextRegion &region) const {
+    return groupIndex && groupIndex->sync(region);
+}
+
 bool PageRegionsBuilding::rowSpansGroups(TextRegion &region, int i) {
     TextLine &f = *lines[i];
     const RowRun run = rowRun(i);
+    // With fewer than two groups no line can cross two; the gaps still rise.
+    GroupIndex *index = region.nGroups() >= 2 && indexed(region) ? groupIndex.get() : nullptr;
+    if (!index && region.nGroups() >= 2) return rowSpansGroupsWalked(region, run, f);
+    for (int j = run.begin; j < run.end; ++j) {
+        TextLine &l = *lines[j];
+        const double d = std::min(std::fabs(l.base - f.base), gapDistanceCap);
+        const int g = static_cast<int>(d + gapRounding);
+        f.gap = std::max(f.gap, g);
+        l.gap = std::max(l.gap, g);
+        if (!index) continue;
+        index->findFor(region, j, l);
+        if (index->crossed[static_cast<size_t>(j)] >= 2) return true;
+    }
+    return false;
+}
+
+bool PageRegionsBuilding::rowSpansGroupsWalked(TextRegion &region, const RowRun &run, TextLine &f) {
     std::vector<const TextColumnGroup *> near;
     for (const auto &h : region.groups)
         if (!beside(*h, run.xLo, run.xHi)) near.push_back(h.get());
@@ -170,6 +294,39 @@ int PageRegionsBuilding::rowConflict(const TextColumnGroup &group, const RowRun 
 
 int PageRegionsBuilding::regionRowConflict(const TextRegion &region, int i) const {
     const RowRun run = rowRun(i);
+    if (region.nGroups() == 0) return 0;
+    if (!indexed(region)) return regionRowConflictWalked(region, run);
+    // The first group in order that two lines of the run touch decides; the
+    // run is walked once, each line counting for the groups it touches.
+    GroupIndex &index = *groupIndex;
+    const size_t n = region.groups.size();
+    index.counted.resize(n, 0);
+    index.firstId.resize(n, 0);
+    std::vector<int> seen;
+    int best = region.nGroups(), result = 0;
+    for (int j = run.begin; j < run.end && best > 0; ++j) {
+        const TextLine &l = *lines[j];
+        index.findFor(region, j, l);
+        for (const int k : index.touched[static_cast<size_t>(j)]) {
+            if (k >= best) continue;
+            int &c = index.counted[static_cast<size_t>(k)];
+            if (c == 0) {
+                c = 1;
+                index.firstId[static_cast<size_t>(k)] = l.colGroupId;
+                seen.push_back(k);
+            } else if (c == 1) {
+                c = 2;
+                const int id = index.firstId[static_cast<size_t>(k)];
+                best = k;
+                result = (l.colGroupId != 0 && id != 0 && l.colGroupId != id) ? 2 : 1;
+            }
+        }
+    }
+    for (const int k : seen) index.counted[static_cast<size_t>(k)] = 0;
+    return result;
+}
+
+int PageRegionsBuilding::regionRowConflictWalked(const TextRegion &region, const RowRun &run) const {
     for (const auto &h : region.groups)
         if (const int c = rowConflict(*h, run)) return c;
     return 0;
@@ -266,7 +423,7 @@ void PageRegionsBuilding::collectVerticalText(TextBlock *const *blocks, int nBlo
     }
 }
 
-void PageRegionsBuilding::build(TextBlock *const *blocks, int nBlocks) {
+void PageRegionsBuilding::build(TextBlock *const *blocks, int nBlocks, bool rowIndex) {
     collectVerticalText(blocks, nBlocks);
 
     for (int b = 0; b < nBlocks; ++b) {
@@ -278,6 +435,11 @@ void PageRegionsBuilding::build(TextBlock *const *blocks, int nBlocks) {
     tolerantSort(lines, TextLine::cmpYX);
     sizes.reserve(lines.size());
     for (const TextLine *l : lines) sizes.push_back(fs(*l));
+    // A line's extent must be ordered to be looked up in the index.
+    const bool finiteLines = std::all_of(lines.begin(), lines.end(), [](const TextLine *l) {
+        return std::isfinite(l->xMin) && std::isfinite(l->xMax);
+    });
+    if (rowIndex && finiteLines) groupIndex = std::make_unique<GroupIndex>(nLines);
 
     if (nLines > 0 && !isTableCellId(lines[0]->cellId)) current = std::make_unique<TextRegion>(0);
 

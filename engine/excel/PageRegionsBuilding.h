@@ -37,7 +37,10 @@ public:
     // would make each line's tests walk the whole pile.
     static constexpr int maxRowLines = 2000;
 
-    PageRegionsBuilding(TextBlock *const *blocks, int nBlocks);
+    // rowIndex false makes the row tests walk every group of the region for
+    // every line of the row, as they did before the groups were indexed: the
+    // same results, far slower on dense pages (kept to check the index).
+    PageRegionsBuilding(TextBlock *const *blocks, int nBlocks, bool rowIndex = true);
     ~PageRegionsBuilding();
     PageRegionsBuilding(const PageRegionsBuilding &) = delete;
     PageRegionsBuilding &operator=(const PageRegionsBuilding &) = delete;
@@ -59,7 +62,7 @@ public:
     int nLines = 0;                                    // == lines.size()
 
 private:
-    void build(TextBlock *const *blocks, int nBlocks);
+    void build(TextBlock *const *blocks, int nBlocks, bool rowIndex);
     void collectVerticalText(TextBlock *const *blocks, int nBlocks);
     void tableStep(int i);
     void textStep(int i);
@@ -73,11 +76,19 @@ private:
     RowRun rowRun(int i) const;
     int rowConflict(const TextColumnGroup &group, const RowRun &run) const;
     double lineSize(int j) const;
+    // The row tests by the group index, and by walking every group.
+    struct GroupIndex;
+    bool indexed(const TextRegion &region) const;  // the index holds the region's groups
+    bool rowSpansGroupsWalked(TextRegion &region, const RowRun &run, TextLine &f);
+    int regionRowConflictWalked(const TextRegion &region, const RowRun &run) const;
 
     // While building (the line array fixed): each line's average font size,
     // and the last row run, which every test of a line asks for again.
     std::vector<double> sizes;
     mutable RowRun lastRun{-1, -1, 0, 0};
+    // Which groups of the region last asked about each line touches, kept
+    // while those groups keep their horizontal extents; null without index.
+    std::unique_ptr<GroupIndex> groupIndex;
 
     std::unique_ptr<TextRegion> current;  // the region receiving lines
     bool tableTaken = false;              // `current` holds a table in one of its groups
