@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qpdf poppler-utils
   python3 python3-xlrd python3-olefile
-  util-linux e2fsprogs
+  util-linux time
 )
 # Gnumeric's reader is an extra oracle; the tests skip it when it is absent.
 optional_packages=(gnumeric)
