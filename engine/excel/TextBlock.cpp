@@ -1,5 +1,6 @@
 #include "TextBlock.h"
 
+#include "TextBox.h"
 #include "TextLine.h"
 #include "TextPool.h"
 #include "TextWord.h"
@@ -25,17 +26,7 @@ TextBlock::~TextBlock() {
 
 void TextBlock::addWord(TextWord *word) {
     pool->addWord(word);
-    if (xMin > xMax) {
-        xMin = word->xMin;
-        xMax = word->xMax;
-        yMin = word->yMin;
-        yMax = word->yMax;
-    } else {
-        if (word->xMin < xMin) xMin = word->xMin;
-        if (word->xMax > xMax) xMax = word->xMax;
-        if (word->yMin < yMin) yMin = word->yMin;
-        if (word->yMax > yMax) yMax = word->yMax;
-    }
+    coverBox(*this, *word);
 }
 
 namespace {

@@ -1,16 +1,13 @@
 #include "TextLine.h"
 
 #include "OverlapRatio.h"
+#include "TextBox.h"
 #include "TextWord.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace textlayer {
-
-namespace {
-int signOf(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
-}  // namespace
 
 TextLine::TextLine(TextBlock *blkA, int rotA, double baseA)
     : xMin(0), xMax(-1), base(baseA), blk(blkA), rot(rotA), yMin(0), yMax(-1), words(nullptr),
@@ -35,17 +32,7 @@ void TextLine::addWord(TextWord *word) {
         cellId = word->cellId;
     }
     if (colGroupId == 0 && word->colGroupId != 0) colGroupId = word->colGroupId;
-    if (xMin > xMax) {
-        xMin = word->xMin;
-        xMax = word->xMax;
-        yMin = word->yMin;
-        yMax = word->yMax;
-    } else {
-        if (word->xMin < xMin) xMin = word->xMin;
-        if (word->xMax > xMax) xMax = word->xMax;
-        if (word->yMin < yMin) yMin = word->yMin;
-        if (word->yMax > yMax) yMax = word->yMax;
-    }
+    coverBox(*this, *word);
     lastWord = word;
     if (word->colGroupId == 0 && colGroupId != 0) word->colGroupId = colGroupId;
 }
@@ -63,13 +50,7 @@ double TextLine::avgFontSize() const {
 int TextLine::primaryCmp(const TextLine *other) const {
     double d;
     if (rot == other->rot) {
-        switch (rot) {
-        case 0:
-        default: d = xMin - other->xMin; break;
-        case 1: d = yMin - other->yMin; break;
-        case 2: d = other->xMax - xMax; break;
-        case 3: d = other->yMax - yMax; break;
-        }
+        d = primaryStartDiff(rot, *this, *other);
     } else {
         d = (rot == 1 || rot == 3) ? yMin - other->yMin : xMin - other->xMin;
     }

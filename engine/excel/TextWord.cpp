@@ -1,6 +1,7 @@
 #include "TextWord.h"
 
 #include "OutputFont.h"
+#include "TextBox.h"
 #include "TextFontInfo.h"
 #include "tk_trace.h"
 
@@ -14,8 +15,6 @@ namespace textlayer {
 namespace {
 // Character arrays grow by this many entries at a time.
 constexpr int charArrayStep = 16;
-
-int signOf(double d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 }  // namespace
 
 TextWord::TextWord(const GfxState *state, int rotA, double x, double y, int charPosA,
@@ -165,15 +164,7 @@ void TextWord::merge(const TextWord *other) {
 }
 
 int TextWord::primaryCmp(const TextWord *other) const {
-    double d;
-    switch (rot) {
-    case 0:
-    default: d = xMin - other->xMin; break;
-    case 1: d = yMin - other->yMin; break;
-    case 2: d = other->xMax - xMax; break;
-    case 3: d = other->yMax - yMax; break;
-    }
-    return signOf(d);
+    return signOf(primaryStartDiff(rot, *this, *other));
 }
 
 double TextWord::primaryDelta(const TextWord *other) const {
