@@ -1,6 +1,7 @@
 #include "xls_compound_file.h"
 
 #include "run_process.h"
+#include "xls_le_bytes.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -12,21 +13,10 @@
 using testsupport::read_file;
 using testsupport::temp_dir;
 
+using xls_test::u16_at;
+using xls_test::u32_at;
+
 namespace {
-
-std::uint32_t u32_at(const std::string &b, std::size_t pos)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<std::uint8_t>(b.at(pos + i));
-    return v;
-}
-
-std::uint16_t u16_at(const std::string &b, std::size_t pos)
-{
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b.at(pos)) |
-                                      static_cast<std::uint8_t>(b.at(pos + 1)) << 8);
-}
 
 std::unique_ptr<xls_data_storage> storage_of(const std::string &bytes)
 {

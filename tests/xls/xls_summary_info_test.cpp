@@ -1,10 +1,14 @@
 #include "xls_summary_info.h"
 
+#include "xls_le_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
+
+using xls_test::u32_at;
 
 namespace {
 
@@ -14,14 +18,6 @@ std::string bytes_of(const xls_data_storage &s)
     for (const auto &u : s.units())
         out.append(reinterpret_cast<const char *>(u->buffer()), u->length());
     return out;
-}
-
-std::uint32_t u32_at(const std::string &b, std::size_t pos)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<std::uint8_t>(b.at(pos + i));
-    return v;
 }
 
 std::string hex(const std::string &b)

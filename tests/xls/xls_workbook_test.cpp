@@ -4,6 +4,7 @@
 #include "workbook_oracle.h"
 #include "xls_cell.h"
 #include "xls_global_records.h"
+#include "xls_le_bytes.h"
 #include "xls_worksheet.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +28,10 @@ using testsupport::read_file;
 using testsupport::temp_dir;
 using testsupport::write_file;
 
+using xls_test::u16_at;
+using xls_test::u32_at;
+
 namespace {
-
-std::uint32_t u32_at(const std::string &b, std::size_t pos)
-{
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | static_cast<std::uint8_t>(b.at(pos + i));
-    return v;
-}
-
-std::uint16_t u16_at(const std::string &b, std::size_t pos)
-{
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(b.at(pos)) |
-                                      static_cast<std::uint8_t>(b.at(pos + 1)) << 8);
-}
 
 // The "Book" stream as the generator produces it.
 std::string book_bytes(xls_workbook &wb)
