@@ -5,6 +5,7 @@
 #include "TextPage.h"
 #include "TextWord.h"
 
+#include "sheet_test_util.h"
 #include "xls_workbook.h"
 #include "xls_worksheet.h"
 
@@ -44,10 +45,7 @@ protected:
         return page.dumpLines(sheet, &grid, 0, xMin, xMax, batch.data(), static_cast<int>(batch.size()));
     }
 
-    std::string labelAt(int row, int col) const {
-        const auto *l = dynamic_cast<const xls_label_cell *>(sheet->cell_at(row, col));
-        return l ? l->text() : "<no label>";
-    }
+    std::string labelAt(int row, int col) const { return sheettest::labelAt(sheet, row, col); }
 
     xls_workbook workbook;
     xls_worksheet *sheet;

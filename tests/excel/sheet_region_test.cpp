@@ -7,6 +7,7 @@
 #include "TextRegion.h"
 #include "TextWord.h"
 
+#include "sheet_test_util.h"
 #include "xls_workbook.h"
 #include "xls_worksheet.h"
 
@@ -55,10 +56,7 @@ protected:
         grid.columnCount = static_cast<int>(grid.edges.size()) - 1;
     }
 
-    std::string labelAt(int row, int col) const {
-        const auto *l = dynamic_cast<const xls_label_cell *>(sheet->cell_at(row, col));
-        return l ? l->text() : "<no label>";
-    }
+    std::string labelAt(int row, int col) const { return sheettest::labelAt(sheet, row, col); }
 
     xls_workbook workbook;
     xls_worksheet *sheet;

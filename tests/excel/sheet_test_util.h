@@ -12,6 +12,7 @@
 #include "raster_harness.h"
 #include "text_test_device.h"
 #include "workbook_oracle.h"
+#include "xls_cell.h"
 #include "xls_workbook.h"
 #include "xls_worksheet.h"
 
@@ -64,6 +65,13 @@ inline std::string rulesContent(const std::vector<Rule> &rules) {
         s += buf;
     }
     return s;
+}
+
+// The text of the label at (row, col) of `sheet`, or "<no label>" where the
+// cell is missing or holds something else.
+inline std::string labelAt(const xls_worksheet *sheet, int row, int col) {
+    const auto *l = dynamic_cast<const xls_label_cell *>(sheet->cell_at(row, col));
+    return l ? l->text() : "<no label>";
 }
 
 // What a page became.
