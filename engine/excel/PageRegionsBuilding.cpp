@@ -234,6 +234,15 @@ bool beside(const TextColumnGroup &g, double xLo, double xHi) {
     return std::max(g.xMin, g.xMax) < xLo || std::min(g.xMin, g.xMax) > xHi;
 }
 
+// F and l, lines of one row, each keep in `gap` the largest baseline distance
+// to a line of the row, in whole points.
+void raiseGaps(TextLine &f, TextLine &l) {
+    const double d = std::min(std::fabs(l.base - f.base), gapDistanceCap);
+    const int g = static_cast<int>(d + gapRounding);
+    f.gap = std::max(f.gap, g);
+    l.gap = std::max(l.gap, g);
+}
+
 }  // namespace
 
 bool PageRegionsBuilding::indexed(const TextRegion &region) const {
@@ -248,10 +257,7 @@ bool PageRegionsBuilding::rowSpansGroups(TextRegion &region, int i) {
     if (!index && region.nGroups() >= 2) return rowSpansGroupsWalked(region, run, f);
     for (int j = run.begin; j < run.end; ++j) {
         TextLine &l = *lines[j];
-        const double d = std::min(std::fabs(l.base - f.base), gapDistanceCap);
-        const int g = static_cast<int>(d + gapRounding);
-        f.gap = std::max(f.gap, g);
-        l.gap = std::max(l.gap, g);
+        raiseGaps(f, l);
         if (!index) continue;
         index->findFor(region, j, l);
         if (index->crossed[static_cast<size_t>(j)] >= 2) return true;
@@ -265,10 +271,7 @@ bool PageRegionsBuilding::rowSpansGroupsWalked(TextRegion &region, const RowRun 
         if (!beside(*h, run.xLo, run.xHi)) near.push_back(h.get());
     for (int j = run.begin; j < run.end; ++j) {
         TextLine &l = *lines[j];
-        const double d = std::min(std::fabs(l.base - f.base), gapDistanceCap);
-        const int g = static_cast<int>(d + gapRounding);
-        f.gap = std::max(f.gap, g);
-        l.gap = std::max(l.gap, g);
+        raiseGaps(f, l);
         int touched = 0;
         for (const TextColumnGroup *h : near)
             if (ovx(l, *h) > rowTouch && ++touched >= 2) return true;
