@@ -39,44 +39,43 @@ int lineCount(const TextBlock &blk) {
     return n;
 }
 
-void BM_SpotBlockIndexed(benchmark::State &state) {
+// Times `coalesce` alone on a fresh spot block per iteration.
+void blockCoalesce(benchmark::State &state, void (*coalesce)(TextBlock &)) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         auto blk = spotBlock(n);
         state.ResumeTiming();
-        blk->coalesce();
+        coalesce(*blk);
         benchmark::DoNotOptimize(blk->lines);
         state.PauseTiming();
         if (lineCount(*blk) != n) state.SkipWithError("wrong line count");
         blk.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_SpotBlockIndexed(benchmark::State &state) {
+    blockCoalesce(state, [](TextBlock &blk) { blk.coalesce(); });
 }
 
 void BM_SpotBlockStraightforward(benchmark::State &state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto blk = spotBlock(n);
-        state.ResumeTiming();
-        texttest::referenceBlockCoalesce(*blk);
-        benchmark::DoNotOptimize(blk->lines);
-        state.PauseTiming();
-        if (lineCount(*blk) != n) state.SkipWithError("wrong line count");
-        blk.reset();
-        state.ResumeTiming();
-    }
+    blockCoalesce(state, texttest::referenceBlockCoalesce);
 }
 
-// The same glyphs filed in a page's pool, then blocks and lines for the
-// whole page (no ruling-line store, so no table cells).
-void BM_SpotPageCoalesce(benchmark::State &state) {
+// A page whose pool holds the n glyphs `glyph` makes, not yet coalesced.
+std::unique_ptr<TextPage> glyphPage(int n, TextWord *(*glyph)(int)) {
+    auto page = std::make_unique<TextPage>();
+    for (int i = 0; i < n; ++i) page->addWord(glyph(i));
+    return page;
+}
+
+// Times TextPage::coalesce alone on a fresh glyph page per iteration.
+void pageCoalesce(benchmark::State &state, TextWord *(*glyph)(int)) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto page = std::make_unique<TextPage>();
-        for (int i = 0; i < n; ++i) page->addWord(spotGlyph(i));
+        auto page = glyphPage(n, glyph);
         state.ResumeTiming();
         page->coalesce();
         benchmark::DoNotOptimize(page->nBlocks);
@@ -85,6 +84,10 @@ void BM_SpotPageCoalesce(benchmark::State &state) {
         state.ResumeTiming();
     }
 }
+
+// The same glyphs filed in a page's pool, then blocks and lines for the
+// whole page (no ruling-line store, so no table cells).
+void BM_SpotPageCoalesce(benchmark::State &state) { pageCoalesce(state, spotGlyph); }
 
 // The same pile with the glyphs a little apart (1000 positions within half
 // a point, in no order): filing the words in the page's pool, the page
@@ -99,8 +102,7 @@ TextWord *jitteredGlyph(int i) {
 void BM_JitteredSpotPageFiling(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        auto page = std::make_unique<TextPage>();
-        for (int i = 0; i < n; ++i) page->addWord(jitteredGlyph(i));
+        auto page = glyphPage(n, jitteredGlyph);
         benchmark::DoNotOptimize(page->pools[0]->pool.data());
         state.PauseTiming();
         page.reset();
@@ -108,28 +110,14 @@ void BM_JitteredSpotPageFiling(benchmark::State &state) {
     }
 }
 
-void BM_JitteredSpotPageCoalesce(benchmark::State &state) {
-    const int n = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto page = std::make_unique<TextPage>();
-        for (int i = 0; i < n; ++i) page->addWord(jitteredGlyph(i));
-        state.ResumeTiming();
-        page->coalesce();
-        benchmark::DoNotOptimize(page->nBlocks);
-        state.PauseTiming();
-        page.reset();
-        state.ResumeTiming();
-    }
-}
+void BM_JitteredSpotPageCoalesce(benchmark::State &state) { pageCoalesce(state, jitteredGlyph); }
 
 // The regions of that page, built from its coalesced blocks.
 void BM_JitteredSpotPageRegions(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        auto page = std::make_unique<TextPage>();
-        for (int i = 0; i < n; ++i) page->addWord(jitteredGlyph(i));
+        auto page = glyphPage(n, jitteredGlyph);
         page->coalesce();
         state.ResumeTiming();
         PageRegionsBuilding regions(page->blocks.data(), page->nBlocks);
