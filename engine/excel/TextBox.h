@@ -5,6 +5,15 @@
 
 namespace textlayer {
 
+// Grows box to the hull of box and other, whatever either holds.
+template <class Box, class Other>
+inline void widenBox(Box &box, const Other &other) {
+    if (other.xMin < box.xMin) box.xMin = other.xMin;
+    if (other.xMax > box.xMax) box.xMax = other.xMax;
+    if (other.yMin < box.yMin) box.yMin = other.yMin;
+    if (other.yMax > box.yMax) box.yMax = other.yMax;
+}
+
 // Grows box to cover other's box; an empty box takes other's box as it is.
 template <class Box, class Other>
 inline void coverBox(Box &box, const Other &other) {
@@ -14,10 +23,7 @@ inline void coverBox(Box &box, const Other &other) {
         box.yMin = other.yMin;
         box.yMax = other.yMax;
     } else {
-        if (other.xMin < box.xMin) box.xMin = other.xMin;
-        if (other.xMax > box.xMax) box.xMax = other.xMax;
-        if (other.yMin < box.yMin) box.yMin = other.yMin;
-        if (other.yMax > box.yMax) box.yMax = other.yMax;
+        widenBox(box, other);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TextColumnGroup.h"
 
 #include "LayoutTables.h"
+#include "TextBox.h"
 #include "TextLine.h"
 #include "TextRegion.h"
 #include "TolerantSort.h"
@@ -20,14 +21,6 @@ constexpr int offsetGapMin = 1;
 constexpr int offsetGapLimit = 100;
 // Groups whose near edges differ by at most this compare equal, points.
 constexpr double sameEdgeTolerance = 1.1;
-
-template <class Box>
-void widen(TextColumnGroup &g, const Box &b) {
-    g.xMin = std::min(g.xMin, b.xMin);
-    g.xMax = std::max(g.xMax, b.xMax);
-    g.yMin = std::min(g.yMin, b.yMin);
-    g.yMax = std::max(g.yMax, b.yMax);
-}
 
 int byBaseThenXMin(const TextLine *a, const TextLine *b) {
     if (a->base != b->base) return a->base < b->base ? -1 : 1;
@@ -54,15 +47,15 @@ void TextColumnGroup::addLine(TextLine *line) {
     if (line->gap > offsetGapMin && line->gap < offsetGapLimit) ++offsetLines;
     line->gap = 0;
     lines.push_back(line);
-    widen(*this, *line);
+    widenBox(*this, *line);
     if (colGroupId == 0) colGroupId = line->colGroupId;
     if (isTableCellId(line->cellId)) {
-        if (const LayoutCell *cell = layoutCell(line->cellId)) widen(*this, *cell);
+        if (const LayoutCell *cell = layoutCell(line->cellId)) widenBox(*this, *cell);
         line->cellId = -line->cellId;
     }
 }
 
-void TextColumnGroup::includeRegion(const TextRegion &region) { widen(*this, region); }
+void TextColumnGroup::includeRegion(const TextRegion &region) { widenBox(*this, region); }
 
 void TextColumnGroup::includeSubRegion() {
     if (subRegion) includeRegion(*subRegion);

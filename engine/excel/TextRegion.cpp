@@ -1,6 +1,7 @@
 #include "TextRegion.h"
 
 #include "OverlapRatio.h"
+#include "TextBox.h"
 #include "TextLine.h"
 #include "TolerantSort.h"
 
@@ -19,14 +20,6 @@ constexpr double fitsNearMin = -0.03;      // nearly touching the last group (mi
 constexpr double fitsPartial = 0.25;       // partial overlap on both axes
 // A line overlaps a region's group horizontally beyond this ratio.
 constexpr double overlapsLineMin = 0.01;
-
-template <class Box>
-void widen(TextRegion &r, const Box &b) {
-    r.yMin = std::min(r.yMin, b.yMin);
-    r.xMin = std::min(r.xMin, b.xMin);
-    r.yMax = std::max(r.yMax, b.yMax);
-    r.xMax = std::max(r.xMax, b.xMax);
-}
 
 double ovx(const TextLine &l, const TextColumnGroup &g) {
     return maxOverlapRatio(l.xMin, l.xMax, g.xMin, g.xMax);
@@ -47,7 +40,7 @@ int TextRegion::addGroup(std::unique_ptr<TextColumnGroup> group) {
         yMax = g.yMax;
         maxLines = g.nLines();
     } else {
-        widen(*this, g);
+        widenBox(*this, g);
         maxLines = std::max(maxLines, g.nLines());
     }
     groups.push_back(std::move(group));
@@ -56,7 +49,7 @@ int TextRegion::addGroup(std::unique_ptr<TextColumnGroup> group) {
 
 void TextRegion::includeGroup(int k) {
     if (k < 0 || k >= nGroups()) return;
-    widen(*this, *groups[k]);
+    widenBox(*this, *groups[k]);
     maxLines = std::max(maxLines, groups[k]->nLines());
 }
 

@@ -148,10 +148,7 @@ void TextWord::addChar(const GfxState *, double x, double y, double dx, double d
 
 void TextWord::merge(const TextWord *other) {
     tk_trace(1, "TextWord::merge");
-    if (other->xMin < xMin) xMin = other->xMin;
-    if (other->yMin < yMin) yMin = other->yMin;
-    if (other->xMax > xMax) xMax = other->xMax;
-    if (other->yMax > yMax) yMax = other->yMax;
+    widenBox(*this, *other);
     const int n = other->len;
     if (len + n > size) grow(len + n);
     for (int i = 0; i < n; ++i) {
