@@ -11,6 +11,8 @@ packages=(
   qpdf poppler-utils
   python3 python3-xlrd python3-olefile
   util-linux time
+  qt6-base-dev libqpdf-dev libx11-dev
+  xvfb xauth fonts-dejavu-core
 )
 # Gnumeric's reader is an extra oracle; the tests skip it when it is absent.
 optional_packages=(gnumeric)
