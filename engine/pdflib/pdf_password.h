@@ -1,0 +1,30 @@
+// How a typed password reaches a PDF library's standard security handler.
+//
+// The handlers read a bounded password: the RC4 and AES-128 handlers
+// (revisions 2 to 4) use at most 32 bytes, the AES-256 handler (revisions 5
+// and 6) at most 127 bytes of UTF-8. Poppler's AES-256 check overflows a stack
+// buffer on 128 bytes or more, so nothing longer may ever reach it. Revisions
+// 2 to 4 define the password in PDFDocEncoding, which a UTF-8 terminal does not
+// type: "päss" typed there must also be tried as its Latin-1 bytes.
+//
+// Pure functions on byte strings; no library is called. The results hold the
+// password: callers keep them no longer than the open they serve.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The byte forms of `typed` to try, in order, on a document whose standard
+// security handler has revision `revision` (the "R" entry of its "Encrypt"
+// dictionary; 0 when the document has none or it cannot be read). Never empty:
+// the first is `typed` itself, bounded (revisions below 5: its first 32 bytes;
+// from 5 on: at most 127 bytes, never cutting a UTF-8 character); a second,
+// the Latin-1 form, follows only for revisions below 5 when `typed` is valid
+// UTF-8 with characters beyond ASCII that Latin-1 holds. Every result is at
+// most pdf_password_max_bytes(revision) long. An unknown revision (0) gets the
+// shorter bound, which no handler overflows.
+std::vector<std::string> pdf_password_attempts(const std::string &typed, int revision);
+
+// 32 for revisions below 5, 127 from 5 on.
+std::size_t pdf_password_max_bytes(int revision);

@@ -1,0 +1,55 @@
+#include "pdf_password.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct attempt_case {
+    const char *name;
+    std::string typed;
+    int revision;
+    std::vector<std::string> expected;
+};
+
+const std::string a127(127, 'a');
+const std::string a128(128, 'a');
+const std::string a32(32, 'a');
+
+class PasswordAttempts : public ::testing::TestWithParam<attempt_case> {};
+
+TEST_P(PasswordAttempts, BoundedFormsInOrder)
+{
+    const attempt_case &c = GetParam();
+    const std::vector<std::string> got = pdf_password_attempts(c.typed, c.revision);
+    EXPECT_EQ(got, c.expected);
+    for (const std::string &g : got) EXPECT_LE(g.size(), pdf_password_max_bytes(c.revision));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasswordAttempts,
+    ::testing::Values(
+        attempt_case{"EmptyStaysEmpty", "", 4, {""}},
+        attempt_case{"AsciiRc4AsTyped", "secret", 2, {"secret"}},
+        attempt_case{"Rc4CutAt32", a32 + "bcd", 3, {a32}},
+        attempt_case{"Aes256KeepsBelowLimit", a127, 6, {a127}},
+        attempt_case{"Aes256CutAt127", a128, 6, {a127}},
+        attempt_case{"Aes256HugeCut", std::string(20000, 'x'), 5, {std::string(127, 'x')}},
+        // "ä" is C3 A4: a cut through it drops the whole character.
+        attempt_case{"Aes256NeverCutsACharacter", std::string(126, 'a') + "\xC3\xA4", 6, {std::string(126, 'a')}},
+        attempt_case{"Aes256ThreeByteCharacter", std::string(125, 'a') + "\xE2\x82\xAC" "b", 6,
+                     {std::string(125, 'a')}},
+        attempt_case{"Aes256NoLatin1Retry", "p\xC3\xA4ss", 6, {"p\xC3\xA4ss"}},
+        attempt_case{"Rc4Latin1Retry", "p\xC3\xA4ss", 2, {"p\xC3\xA4ss", "p\xE4ss"}},
+        attempt_case{"Aes128Latin1Retry", "\xC3\x89t\xC3\xA9", 4, {"\xC3\x89t\xC3\xA9", "\xC9t\xE9"}},
+        attempt_case{"UnencryptedCountsAsLowRevision", "p\xC3\xA4ss", 0, {"p\xC3\xA4ss", "p\xE4ss"}},
+        // The euro sign has no Latin-1 byte; invalid UTF-8 has no conversion.
+        attempt_case{"NoLatin1ForEuro", "\xE2\x82\xAC" "1", 3, {"\xE2\x82\xAC" "1"}},
+        attempt_case{"NoLatin1ForInvalidUtf8", "p\xE4ss", 3, {"p\xE4ss"}},
+        attempt_case{"Latin1FormBoundedToo", std::string(31, 'a') + "\xC3\xA4\xC3\xA4", 2,
+                     {std::string(31, 'a') + "\xC3", std::string(31, 'a') + "\xE4"}}),
+    [](const ::testing::TestParamInfo<attempt_case> &info) { return std::string(info.param.name); });
+
+}  // namespace
