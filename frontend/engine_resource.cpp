@@ -1,0 +1,22 @@
+#include "engine_resource.h"
+
+#include <QFileInfo>
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE declares the generated init function in the namespace of
+// the function it stands in, which must be the global one.
+static void registerEngineResource()
+{
+    Q_INIT_RESOURCE(engine);
+}
+
+QString EngineResourcePath()
+{
+    return QStringLiteral(":/HELPCMD");
+}
+
+bool InitEngineResource()
+{
+    registerEngineResource();
+    return QFileInfo(EngineResourcePath()).isFile();
+}

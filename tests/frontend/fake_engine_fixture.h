@@ -1,0 +1,51 @@
+// Test fixture for runs of the fake engine: a private folder with the fake
+// engine written into it as the batch writes the real one, and the script
+// that tells the fake engine what to do.
+#pragma once
+
+#include "engine_extract.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class FakeEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        const ExtractResult extracted = ExtractResource(QStringLiteral(FAKE_ENGINE), folder.path());
+        ASSERT_TRUE(extracted.ok) << extracted.error.toStdString();
+        enginePath = extracted.enginePath;
+        qputenv("FAKE_ENGINE_SCRIPT", QFile::encodeName(path("script")));
+        setScript({});
+    }
+    void TearDown() override { qunsetenv("FAKE_ENGINE_SCRIPT"); }
+
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    void setScript(const QStringList &lines) const
+    {
+        QFile script(path("script"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+
+    // The record file's NUL-ended fields (what `record` wrote).
+    static QList<QByteArray> fields(const QString &file)
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly)) return {};
+        QList<QByteArray> parts = in.readAll().split('\0');
+        if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+        return parts;
+    }
+
+    QTemporaryDir folder;
+    QString enginePath;
+};

@@ -1,0 +1,95 @@
+// Where a row's workbook goes in both output modes, and what the output edit
+// shows afterwards. "@" in a case stands for a scratch folder holding the
+// folders "in/", "docs/", "out/" and the file "plain".
+#include "target_path.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace {
+
+TEST(WorkbookFileName, LastExtensionBecomesXls)
+{
+    EXPECT_EQ(WorkbookFileName("/a/report.pdf"), "report.xls");
+    EXPECT_EQ(WorkbookFileName("/a/REPORT.PDF"), "REPORT.xls");
+    EXPECT_EQ(WorkbookFileName("/a/report.v2.pdf"), "report.v2.xls");
+    EXPECT_EQ(WorkbookFileName("/a/notes"), "notes.xls");
+    EXPECT_EQ(WorkbookFileName("/dotted.dir/notes"), "notes.xls");
+}
+
+struct TargetCase {
+    const char *name;
+    OutputMode mode;
+    const char *sourceFolder;
+    const char *sourcePath;
+    const char *outPathText;
+    const char *target;            // expected target path
+    const char *outPathAfter;      // expected edit text
+    bool folderExists;
+    const char *mustNotExist;      // a folder that must not have been made, or ""
+};
+
+const TargetCase targetCases[] = {
+    {"same_folder", OutputMode::SamePath, "@/in/", "@/in/report.pdf", "@/out", "@/in/report.xls", "@/out", true, ""},
+    // The working copy lives elsewhere; the workbook still goes next to the
+    // file the user added.
+    {"same_folder_working_copy", OutputMode::SamePath, "@/in/", "/tmp/private-1/7/report.pdf", "", "@/in/report.xls", "",
+     true, ""},
+    {"same_folder_without_slash", OutputMode::SamePath, "@/in", "@/in/notes", "", "@/in/notes.xls", "", true, ""},
+    {"custom_empty_takes_documents", OutputMode::Customize, "@/in/", "@/in/report.pdf", "", "@/docs/report.xls", "@/docs/",
+     true, ""},
+    {"custom_slash_added_edit_kept", OutputMode::Customize, "@/in/", "@/in/report.pdf", "@/out", "@/out/report.xls", "@/out",
+     true, ""},
+    {"custom_with_slash", OutputMode::Customize, "@/in/", "@/in/report.pdf", "@/out/", "@/out/report.xls", "@/out/", true, ""},
+    {"custom_missing_level_created", OutputMode::Customize, "@/in/", "@/in/report.pdf", "@/new", "@/new/report.xls",
+     "@/new/", true, ""},
+    {"custom_two_missing_levels", OutputMode::Customize, "@/in/", "@/in/report.pdf", "@/gone/deeper", "@/gone/deeper/report.xls",
+     "@/gone/deeper/", false, "@/gone"},
+    {"custom_names_a_file", OutputMode::Customize, "@/in/", "@/in/report.pdf", "@/plain", "@/plain/report.xls", "@/plain/",
+     false, ""},
+};
+
+void PrintTo(const TargetCase &c, std::ostream *os) { *os << c.name; }
+
+class TargetPathRules : public ::testing::TestWithParam<TargetCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(base.isValid());
+        for (const char *sub : {"in", "docs", "out"}) ASSERT_TRUE(QDir(base.path()).mkdir(sub));
+        QFile plain(base.filePath("plain"));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    QString at(const char *text) const { return QString::fromUtf8(text).replace("@", base.path()); }
+
+    QTemporaryDir base;
+};
+
+TEST_P(TargetPathRules, TargetAndEdit)
+{
+    const TargetCase &c = GetParam();
+    TargetRequest request;
+    request.mode = c.mode;
+    request.sourceFolder = at(c.sourceFolder);
+    request.sourcePath = at(c.sourcePath);
+    request.outPathText = at(c.outPathText);
+    request.documentsFolder = at("@/docs/");
+
+    const TargetPlan plan = PlanTargetPath(request);
+    EXPECT_EQ(plan.targetPath, at(c.target));
+    EXPECT_EQ(plan.outPathText, at(c.outPathAfter));
+    EXPECT_EQ(plan.folderExists, c.folderExists);
+    EXPECT_EQ(QFileInfo(plan.targetPath).absoluteDir().exists(), c.folderExists);
+    if (*c.mustNotExist) {
+        EXPECT_FALSE(QFileInfo::exists(at(c.mustNotExist)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TargetPathRules, ::testing::ValuesIn(targetCases),
+                         [](const ::testing::TestParamInfo<TargetCase> &info) { return std::string(info.param.name); });
+
+}  // namespace
