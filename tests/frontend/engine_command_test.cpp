@@ -69,11 +69,17 @@ TEST_P(EngineArgv, ArriveAsBuiltWithoutThePassword)
     EXPECT_EQ(fields(path("rec.argv")), expected);
     EXPECT_EQ(fields(path("rec.cmdline")), expected);
     if (!password.password.isEmpty()) {
+        // The test folder's random name may hold a short password like "-x"
+        // by chance: look for it only outside that name.
         const QByteArray secret = password.password.toUtf8();
-        EXPECT_FALSE(fields(path("rec.cmdline")).join('\0').contains(secret));
+        const QByteArray folderName = QFile::encodeName(path(QString()));
+        const auto withoutFolder = [&](const QList<QByteArray> &f) {
+            return f.join('\0').replace(folderName, QByteArray());
+        };
+        EXPECT_FALSE(withoutFolder(fields(path("rec.cmdline"))).contains(secret));
         const QList<QByteArray> parent = fields(path("rec.parent"));
         ASSERT_FALSE(parent.isEmpty());
-        EXPECT_FALSE(parent.join('\0').contains(secret));
+        EXPECT_FALSE(withoutFolder(parent).contains(secret));
     }
 }
 
