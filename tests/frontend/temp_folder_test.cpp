@@ -1,0 +1,240 @@
+// The private temporary folder: made on first need and private, one sub-folder
+// per working copy, cleared without following links, gone with its owner.
+#include "temp_folder.h"
+
+#include "pdf_fixtures.h"
+#include "pdf_kit.h"
+#include "pdf_writer.h"
+#include "run_process.h"
+#include "unwritable_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+using testsupport::read_file;
+using testsupport::temp_dir;
+using testsupport::write_file;
+
+namespace {
+
+const QString folderPrefix = QStringLiteral("{6CFF257C-443C-49E1-86D4-BDA59EE5E383}-");
+
+std::string s(const QString &text) { return text.toStdString(); }
+
+// Permission bits of `path` itself (a link is not followed); -1 when absent.
+int mode_of(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return static_cast<int>(st.st_mode & 07777);
+}
+
+// Our folders under `base`.
+QStringList folders_under(const QString &base)
+{
+    QStringList ours;
+    for (const QString &name : QDir(base).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                     QDir::NoDotAndDotDot))
+        if (name.startsWith(folderPrefix)) ours << name;
+    return ours;
+}
+
+QStringList entries_of(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+TEST(TempFolder, MadeOnFirstNeedPrivateAndNamed)
+{
+    const QString base = QDir::tempPath();
+    ASSERT_FALSE(base.isEmpty());
+    PrivateTempFolder folder;
+    EXPECT_EQ(folder.tempPath(), base);
+    EXPECT_TRUE(folder.tempPathUsable());
+    EXPECT_TRUE(folders_under(base).isEmpty()) << "made before it was needed";
+
+    const QString path = folder.path();
+    const QRegularExpression named(
+        "^" + QRegularExpression::escape(base + "/" + folderPrefix) + "[A-Za-z0-9]{6}$");
+    EXPECT_TRUE(named.match(path).hasMatch()) << s(path);
+    EXPECT_TRUE(QFileInfo(path).isDir());
+    EXPECT_EQ(mode_of(path), 0700);
+    EXPECT_EQ(folder.path(), path);
+    EXPECT_EQ(folders_under(base).size(), 1);
+
+    // Another front end gets a folder of its own.
+    PrivateTempFolder other;
+    EXPECT_NE(other.path(), path);
+    EXPECT_EQ(other.enginePath(), other.path() + "/quorvinconv");
+}
+
+TEST(TempFolder, EachWorkingCopyGetsItsOwnSubFolder)
+{
+    // Two protected "report.pdf" from two folders, told apart by their titles.
+    temp_dir sources;
+    ::mkdir(sources.file("a").c_str(), 0700);
+    ::mkdir(sources.file("b").c_str(), 0700);
+    for (const char *which : {"a", "b"}) {
+        write_file(sources.file("plain.pdf"), frontendtest::titled_pdf(std::string("Report ") + which));
+        ASSERT_TRUE(testsupport::qpdf_encrypt(sources.file("plain.pdf"), sources.file(std::string(which) + "/report.pdf"),
+                                              "", "owner-pw", 256, true));
+    }
+    const QString sourceA = QString::fromStdString(sources.file("a/report.pdf"));
+    const QString sourceB = QString::fromStdString(sources.file("b/report.pdf"));
+
+    PrivateTempFolder folder;
+    const QString copyA = folder.workingCopyPath(sourceA);
+    const QString copyB = folder.workingCopyPath(sourceB);
+    ASSERT_FALSE(copyA.isEmpty());
+    ASSERT_FALSE(copyB.isEmpty());
+    EXPECT_NE(copyA, copyB);
+    for (const QString &copy : {copyA, copyB}) {
+        const QFileInfo info(copy);
+        EXPECT_EQ(info.fileName(), "report.pdf");
+        EXPECT_FALSE(info.exists()) << "the path is handed out, the copy is not made";
+        EXPECT_EQ(QFileInfo(info.path()).path(), folder.path());
+        EXPECT_EQ(mode_of(info.path()), 0700);
+    }
+
+    TQuickPDF0726 kit;
+    ASSERT_EQ(kit.PdfDecryptCopy(sourceA, copyA, QString()), 1);
+    ASSERT_EQ(kit.PdfDecryptCopy(sourceB, copyB, QString()), 1);
+    EXPECT_EQ(mode_of(copyA), 0600);
+    EXPECT_EQ(mode_of(copyB), 0600);
+    EXPECT_EQ(frontendtest::unencrypted_title(s(copyA)), std::optional<std::string>("Report a"));
+    EXPECT_EQ(frontendtest::unencrypted_title(s(copyB)), std::optional<std::string>("Report b"));
+}
+
+TEST(TempFolder, NoWorkingCopyPathWithoutAFileName)
+{
+    PrivateTempFolder folder;
+    EXPECT_EQ(folder.workingCopyPath(QString()), QString());
+    EXPECT_EQ(folder.workingCopyPath("/some/folder/"), QString());
+}
+
+TEST(TempFolder, ClearingRemovesEverythingAndFollowsNoLink)
+{
+    temp_dir outside;
+    write_file(outside.file("precious.pdf"), "precious");
+    ::mkdir(outside.file("shelf").c_str(), 0700);
+    write_file(outside.file("shelf/kept.pdf"), "kept");
+
+    PrivateTempFolder folder;
+    const std::string root = s(folder.path());
+    ASSERT_FALSE(root.empty());
+    write_file(s(folder.enginePath()), "engine");   // no dot in its name
+    write_file(root + "/a.pdf", "a");
+    write_file(root + "/.hidden", "h");
+    write_file(s(folder.workingCopyPath("/x/report.pdf")), "copy");
+    ::mkdir((root + "/sub").c_str(), 0700);
+    ::mkdir((root + "/sub/inner").c_str(), 0500);
+    write_file(root + "/sub/file", "f");
+    ASSERT_EQ(::symlink(outside.file("precious.pdf").c_str(), (root + "/link.pdf").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.file("shelf").c_str(), (root + "/shelf").c_str()), 0);
+    ASSERT_EQ(::mkfifo((root + "/pipe").c_str(), 0600), 0);
+
+    folder.clear();
+    EXPECT_TRUE(QFileInfo(folder.path()).isDir());
+    EXPECT_EQ(entries_of(folder.path()), QStringList());
+    EXPECT_EQ(read_file(outside.file("precious.pdf")), "precious");
+    EXPECT_EQ(read_file(outside.file("shelf/kept.pdf")), "kept");
+
+    // The folder serves on after a clear.
+    const QString again = folder.workingCopyPath("/y/other.pdf");
+    EXPECT_FALSE(again.isEmpty());
+    EXPECT_TRUE(QFileInfo(QFileInfo(again).path()).isDir());
+}
+
+TEST(TempFolder, GoneWithItsOwner)
+{
+    temp_dir outside;
+    write_file(outside.file("precious.pdf"), "precious");
+    QString path;
+    {
+        PrivateTempFolder folder;
+        path = folder.path();
+        write_file(s(folder.enginePath()), "engine");
+        write_file(s(folder.workingCopyPath("/x/report.pdf")), "copy");
+        ASSERT_EQ(::symlink(outside.file("precious.pdf").c_str(), s(path + "/link.pdf").c_str()), 0);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(folders_under(QDir::tempPath()).isEmpty());
+    EXPECT_EQ(read_file(outside.file("precious.pdf")), "precious");
+}
+
+TEST(TempFolder, NothingMadeWhenNeverNeeded)
+{
+    {
+        PrivateTempFolder folder;
+        folder.clear();
+    }
+    EXPECT_TRUE(folders_under(QDir::tempPath()).isEmpty());
+}
+
+TEST(TempFolder, TheMessageForAnUnusableTempPath)
+{
+    EXPECT_STREQ(PrivateTempFolder::invalidTempPathMessage, "GetTempPath: Invalid temp path");
+}
+
+// A temporary path that cannot be used: nothing is made anywhere, and every
+// path handed out is empty.
+void expect_unusable(PrivateTempFolder &folder)
+{
+    EXPECT_FALSE(folder.tempPathUsable());
+    EXPECT_EQ(folder.path(), QString());
+    EXPECT_EQ(folder.workingCopyPath("/x/report.pdf"), QString());
+    EXPECT_EQ(folder.enginePath(), QString());
+    folder.clear();
+}
+
+class UnusableTempPath : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(UnusableTempPath, IsReportedAndNothingIsMade)
+{
+    temp_dir dir;
+    write_file(dir.file("a-file"), "");
+    const std::string param = GetParam();
+    const QString base = param.empty() || param[0] != '@' ? QString::fromStdString(param)
+                                                          : QString::fromStdString(dir.file(param.substr(1)));
+    PrivateTempFolder folder(base);
+    expect_unusable(folder);
+    EXPECT_TRUE(folders_under("/").isEmpty());
+    EXPECT_TRUE(folders_under(QDir::currentPath()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, UnusableTempPath,
+                         ::testing::Values("", "relative/tmp", "@missing", "@a-file"));
+
+TEST(TempFolder, TmpdirThatDoesNotExistIsUnusable)
+{
+    temp_dir dir;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(dir.file("gone")));
+    PrivateTempFolder folder;
+    qputenv("TMPDIR", saved);
+    EXPECT_EQ(folder.tempPath(), QString());
+    expect_unusable(folder);
+}
+
+TEST(TempFolder, UnwritableTempPathIsUnusable)
+{
+    temp_dir dir;
+    const frontendtest::unwritable_folder locked(dir.file("locked"));
+    if (!locked.ok()) GTEST_SKIP() << "no unwritable folder can be made here";
+    PrivateTempFolder folder(QString::fromStdString(dir.file("locked")));
+    expect_unusable(folder);
+}
+
+}  // namespace
