@@ -34,8 +34,8 @@ TfrmParams::TfrmParams(QWidget *parent)
     PlaceAt(*EPages, 20, 42);
     ERange->setGeometry(78, 41, 80, 21);
     ERange->setText(QStringLiteral("1-2"));
-    // The substitute font needs a third line where Tahoma needed two; the
-    // label grows by that line and moves up to stay inside its group.
+    // The forms' font wraps this text onto three lines: the label is one
+    // line taller and moves up to stay inside its group.
     Label2->setGeometry(166, 29, 230, 39);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
