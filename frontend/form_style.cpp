@@ -1,0 +1,65 @@
+#include "form_style.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+
+// Resources of a static library are registered only when asked for by name.
+static void registerFormPictures()
+{
+    Q_INIT_RESOURCE(frontend_forms);
+}
+
+QLabel *MakePlainLabel(QWidget *parent, const char *name, const QString &text)
+{
+    auto *label = MakeControl<QLabel>(parent, name);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+void PlaceAt(QWidget &control, int x, int y)
+{
+    control.move(x, y);
+    control.resize(control.sizeHint());
+}
+
+void UsePixelFont(QWidget &widget, int pixels, bool bold)
+{
+    QFont font = widget.font();
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setStretch(QFont::SemiCondensed);
+    widget.setFont(font);
+}
+
+void ShowButtonFace(QLineEdit &edit, bool buttonFace)
+{
+    const QPalette standard = QApplication::palette(&edit);
+    QPalette palette = edit.palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, QPalette::Base,
+                         standard.brush(group, buttonFace ? QPalette::Button : QPalette::Base));
+    edit.setPalette(palette);
+}
+
+void CentreOnScreen(QWidget &window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    window.move(area.x() + (area.width() - window.width()) / 2,
+                area.y() + (area.height() - window.height()) / 2);
+}
+
+QPixmap FormPicture(const QString &name)
+{
+    static const bool registered = (registerFormPictures(), true);
+    (void)registered;
+    return QPixmap(QStringLiteral(":/forms/") + name);
+}
