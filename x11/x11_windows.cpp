@@ -197,6 +197,15 @@ FoundWindow describe(Display *display, Window window, const Atoms &atoms)
     return found;
 }
 
+// What every call needs: its connection, a trap for the errors it may raise,
+// and the atoms it names.
+struct Call {
+    explicit Call(Display *displayA) : display(displayA), trap(displayA), atoms(displayA) {}
+    Display *display;
+    ErrorTrap trap;
+    const Atoms atoms;
+};
+
 }  // namespace
 
 Connection::Connection(const char *displayName) : display_(XOpenDisplay(displayName)) {}
@@ -211,11 +220,10 @@ std::vector<FoundWindow> findWindows(Connection &connection, const std::string &
                                      const std::string &windowClass)
 {
     std::vector<FoundWindow> found;
-    Display *display = connection.display();
-    if (!display)
+    if (!connection.ok())
         return found;
-    ErrorTrap trap(display);
-    const Atoms atoms(display);
+    Call call(connection.display());
+    Display *display = call.display;
 
     // Depth first, in the server's stacking order of each level. A window
     // destroyed during the walk simply yields no children and no properties.
@@ -229,9 +237,9 @@ std::vector<FoundWindow> findWindows(Connection &connection, const std::string &
         const Window window = pending.back();
         pending.pop_back();
         std::string windowTitle;
-        if (hasClass(display, window, windowClass) && titleOf(display, window, atoms, windowTitle) &&
+        if (hasClass(display, window, windowClass) && titleOf(display, window, call.atoms, windowTitle) &&
             windowTitle == title)
-            found.push_back(describe(display, window, atoms));
+            found.push_back(describe(display, window, call.atoms));
         push(childrenOf(display, window));
     }
     return found;
@@ -239,28 +247,27 @@ std::vector<FoundWindow> findWindows(Connection &connection, const std::string &
 
 CloseOutcome closeWindow(Connection &connection, WindowId window, std::chrono::milliseconds bound)
 {
-    Display *display = connection.display();
-    if (!display)
+    if (!connection.ok())
         return CloseOutcome::TimedOut;
     const auto deadline = std::chrono::steady_clock::now() + bound;
-    ErrorTrap trap(display);
-    const Atoms atoms(display);
+    Call call(connection.display());
+    Display *display = call.display;
 
     // Watch for the destruction before asking, so it cannot slip by unseen; a
     // window that is already gone fails right here.
     XSelectInput(display, window, StructureNotifyMask);
-    if (trap.failed())
+    if (call.trap.failed())
         return CloseOutcome::Gone;
 
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = window;
-    request.xclient.message_type = atoms.wmProtocols;
+    request.xclient.message_type = call.atoms.wmProtocols;
     request.xclient.format = 32;
-    request.xclient.data.l[0] = static_cast<long>(atoms.wmDeleteWindow);
+    request.xclient.data.l[0] = static_cast<long>(call.atoms.wmDeleteWindow);
     request.xclient.data.l[1] = CurrentTime;
     XSendEvent(display, window, False, NoEventMask, &request);
-    if (trap.failed())
+    if (call.trap.failed())
         return CloseOutcome::Gone;
 
     for (;;) {
@@ -283,21 +290,20 @@ CloseOutcome closeWindow(Connection &connection, WindowId window, std::chrono::m
 
 bool keepOffTaskbar(Connection &connection, WindowId window)
 {
-    Display *display = connection.display();
-    if (!display)
+    if (!connection.ok())
         return false;
-    ErrorTrap trap(display);
-    const Atoms atoms(display);
+    Call call(connection.display());
+    const long skipTaskbar = static_cast<long>(call.atoms.skipTaskbar);
     std::vector<long> states;
-    readProperty(display, window, atoms.netWmState, XA_ATOM, 32, states);
-    if (trap.failed())
+    readProperty(call.display, window, call.atoms.netWmState, XA_ATOM, 32, states);
+    if (call.trap.failed())
         return false;
-    if (std::find(states.begin(), states.end(), static_cast<long>(atoms.skipTaskbar)) == states.end())
-        states.push_back(static_cast<long>(atoms.skipTaskbar));
-    XChangeProperty(display, window, atoms.netWmState, XA_ATOM, 32, PropModeReplace,
+    if (std::find(states.begin(), states.end(), skipTaskbar) == states.end())
+        states.push_back(skipTaskbar);
+    XChangeProperty(call.display, window, call.atoms.netWmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(states.data()),
                     static_cast<int>(states.size()));
-    return !trap.failed();
+    return !call.trap.failed();
 }
 
 }  // namespace x11

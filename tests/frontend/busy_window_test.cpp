@@ -144,7 +144,7 @@ TEST(BusyWindow, CloseRightAfterTheStartLeavesNoWindowAndNoProcess)
 TEST(BusyWindow, ForeignWindowWithTheSameTitleIsNeverClosed)
 {
     x11test::TestDisplay server;
-    x11test::WindowSpec foreign;
+    x11test::WindowPlan foreign;
     foreign.netWmName = kTitle.toStdString();
     foreign.wmName = kTitle.toStdString();
     foreign.wmInstance = "editor";

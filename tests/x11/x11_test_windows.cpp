@@ -30,6 +30,29 @@ std::string toLatin1(const std::string &utf8)
 
 Atom atom(Display *display, const char *name) { return XInternAtom(display, name, False); }
 
+// One property as the server holds it.
+struct Property {
+    Property(Display *display, Window window, const char *name, Atom requested)
+    {
+        unsigned long after = 0;
+        if (XGetWindowProperty(display, window, atom(display, name), 0, 1L << 20, False, requested, &type,
+                               &format, &count, &after, &data) != Success)
+            type = None;
+    }
+    ~Property()
+    {
+        if (data)
+            XFree(data);
+    }
+    Property(const Property &) = delete;
+    Property &operator=(const Property &) = delete;
+
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char *data = nullptr;
+};
+
 }  // namespace
 
 TestDisplay::TestDisplay() : display_(XOpenDisplay(nullptr))
@@ -44,38 +67,38 @@ TestDisplay::~TestDisplay()
         XCloseDisplay(display_);
 }
 
-WindowId TestDisplay::create(const WindowSpec &spec)
+WindowId TestDisplay::create(const WindowPlan &plan)
 {
-    const Window parent = spec.parent ? spec.parent : DefaultRootWindow(display_);
+    const Window parent = plan.parent ? plan.parent : DefaultRootWindow(display_);
     const Window window = XCreateSimpleWindow(display_, parent, 10, 10, 200, 50, 0, 0, 0);
-    if (spec.netWmName)
+    if (plan.netWmName)
         XChangeProperty(display_, window, atom(display_, "_NET_WM_NAME"), atom(display_, "UTF8_STRING"), 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char *>(spec.netWmName->data()),
-                        static_cast<int>(spec.netWmName->size()));
-    if (spec.wmName) {
-        const std::string latin1 = toLatin1(*spec.wmName);
+                        PropModeReplace, reinterpret_cast<const unsigned char *>(plan.netWmName->data()),
+                        static_cast<int>(plan.netWmName->size()));
+    if (plan.wmName) {
+        const std::string latin1 = toLatin1(*plan.wmName);
         XChangeProperty(display_, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(latin1.data()), static_cast<int>(latin1.size()));
     }
-    if (spec.wmInstance || spec.wmClass) {
-        std::string instance = spec.wmInstance.value_or(""), windowClass = spec.wmClass.value_or("");
+    if (plan.wmInstance || plan.wmClass) {
+        std::string instance = plan.wmInstance.value_or(""), windowClass = plan.wmClass.value_or("");
         XClassHint hint{instance.data(), windowClass.data()};
         XSetClassHint(display_, window, &hint);
     }
-    if (spec.pid) {
-        const long pid = *spec.pid;
+    if (plan.pid) {
+        const long pid = *plan.pid;
         XChangeProperty(display_, window, atom(display_, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(&pid), 1);
     }
     std::vector<long> states;
-    for (const std::string &name : spec.states)
+    for (const std::string &name : plan.states)
         states.push_back(static_cast<long>(atom(display_, name.c_str())));
     if (!states.empty())
         XChangeProperty(display_, window, atom(display_, "_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char *>(states.data()), static_cast<int>(states.size()));
     Atom deleteWindow = atom(display_, "WM_DELETE_WINDOW");
     XSetWMProtocols(display_, window, &deleteWindow, 1);
-    if (spec.map)
+    if (plan.map)
         XMapWindow(display_, window);
     XSync(display_, False);
     return window;
@@ -101,40 +124,25 @@ bool TestDisplay::exists(WindowId window)
 
 std::vector<std::string> TestDisplay::atoms(WindowId window, const char *property)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
+    const Property value(display_, window, property, XA_ATOM);
     std::vector<std::string> names;
-    if (XGetWindowProperty(display_, window, atom(display_, property), 0, 1024, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) == Success &&
-        type == XA_ATOM && format == 32) {
-        const long *values = reinterpret_cast<const long *>(data);
-        for (unsigned long i = 0; i < count; ++i) {
-            char *name = XGetAtomName(display_, static_cast<Atom>(values[i]));
-            names.emplace_back(name ? name : "");
-            XFree(name);
-        }
+    if (value.type != XA_ATOM || value.format != 32)
+        return names;
+    const long *atoms = reinterpret_cast<const long *>(value.data);
+    for (unsigned long i = 0; i < value.count; ++i) {
+        char *name = XGetAtomName(display_, static_cast<Atom>(atoms[i]));
+        names.emplace_back(name ? name : "");
+        XFree(name);
     }
-    if (data)
-        XFree(data);
     return names;
 }
 
 std::optional<std::string> TestDisplay::bytes(WindowId window, const char *property)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char *data = nullptr;
-    std::optional<std::string> out;
-    if (XGetWindowProperty(display_, window, atom(display_, property), 0, 1L << 20, False, AnyPropertyType,
-                           &type, &format, &count, &after, &data) == Success &&
-        type != None && format == 8)
-        out = std::string(reinterpret_cast<const char *>(data), count);
-    if (data)
-        XFree(data);
-    return out;
+    const Property value(display_, window, property, AnyPropertyType);
+    if (value.type == None || value.format != 8)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char *>(value.data), value.count);
 }
 
 std::string TestDisplay::windowClass(WindowId window)

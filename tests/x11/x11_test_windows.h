@@ -15,7 +15,7 @@ namespace x11test {
 
 using WindowId = unsigned long;
 
-struct WindowSpec {
+struct WindowPlan {
     WindowId parent = 0;                     // 0: the root window
     std::optional<std::string> netWmName;    // _NET_WM_NAME, UTF-8
     std::optional<std::string> wmName;       // WM_NAME as STRING, given in UTF-8, stored as Latin-1
@@ -38,7 +38,7 @@ public:
     TestDisplay(const TestDisplay &) = delete;
     TestDisplay &operator=(const TestDisplay &) = delete;
 
-    WindowId create(const WindowSpec &spec);
+    WindowId create(const WindowPlan &plan);
     void destroy(WindowId window);
     bool exists(WindowId window);
 

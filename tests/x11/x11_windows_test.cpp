@@ -16,21 +16,21 @@
 #include <unistd.h>
 
 using namespace std::chrono_literals;
-using x11test::WindowSpec;
+using x11test::WindowPlan;
 
 namespace {
 
 const std::string kTitle = "Quorvin PDF to Excel - Progress";
 const std::string kClass = "QuorvinGauge";
 
-WindowSpec gauge(const std::string &title = kTitle)
+WindowPlan gauge(const std::string &title = kTitle)
 {
-    WindowSpec spec;
-    spec.netWmName = title;
-    spec.wmName = title;
-    spec.wmInstance = kClass;
-    spec.wmClass = kClass;
-    return spec;
+    WindowPlan plan;
+    plan.netWmName = title;
+    plan.wmName = title;
+    plan.wmInstance = kClass;
+    plan.wmClass = kClass;
+    return plan;
 }
 
 std::chrono::milliseconds since(std::chrono::steady_clock::time_point start)
@@ -42,17 +42,17 @@ std::chrono::milliseconds since(std::chrono::steady_clock::time_point start)
 // the busy window's title and class must find it.
 struct FinderCase {
     const char *name;
-    WindowSpec spec;
+    WindowPlan plan;
     int frameDepth;  // windows put around it, as a window manager does
     bool found;
 };
 
 void PrintTo(const FinderCase &c, std::ostream *os) { *os << c.name; }
 
-WindowSpec with(WindowSpec spec, void (*change)(WindowSpec &))
+WindowPlan with(WindowPlan plan, void (*change)(WindowPlan &))
 {
-    change(spec);
-    return spec;
+    change(plan);
+    return plan;
 }
 
 class Finder : public ::testing::TestWithParam<FinderCase> {};
@@ -63,13 +63,13 @@ TEST_P(Finder, FindsExactTitleAndClassOnly)
     x11test::TestDisplay server;
     x11test::WindowId parent = 0;
     for (int depth = 0; depth < c.frameDepth; ++depth) {
-        WindowSpec frame;
+        WindowPlan frame;
         frame.parent = parent;
         parent = server.create(frame);
     }
-    WindowSpec spec = c.spec;
-    spec.parent = parent;
-    const x11test::WindowId window = server.create(spec);
+    WindowPlan plan = c.plan;
+    plan.parent = parent;
+    const x11test::WindowId window = server.create(plan);
 
     x11::Connection connection;
     ASSERT_TRUE(connection.ok());
@@ -86,23 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
     Titles, Finder,
     ::testing::Values(
         FinderCase{"BothNames", gauge(), 0, true},
-        FinderCase{"NetWmNameOnly", with(gauge(), [](WindowSpec &s) { s.wmName.reset(); }), 0, true},
-        FinderCase{"WmNameOnly", with(gauge(), [](WindowSpec &s) { s.netWmName.reset(); }), 0, true},
+        FinderCase{"NetWmNameOnly", with(gauge(), [](WindowPlan &s) { s.wmName.reset(); }), 0, true},
+        FinderCase{"WmNameOnly", with(gauge(), [](WindowPlan &s) { s.netWmName.reset(); }), 0, true},
         FinderCase{"InAFrame", gauge(), 1, true},
         FinderCase{"TwoFramesDeep", gauge(), 2, true},
-        FinderCase{"Unmapped", with(gauge(), [](WindowSpec &s) { s.map = false; }), 0, true},
+        FinderCase{"Unmapped", with(gauge(), [](WindowPlan &s) { s.map = false; }), 0, true},
         // _NET_WM_NAME is the title when there is one.
-        FinderCase{"NetWmNameDiffers", with(gauge(), [](WindowSpec &s) { s.netWmName = "Other"; }), 0, false},
+        FinderCase{"NetWmNameDiffers", with(gauge(), [](WindowPlan &s) { s.netWmName = "Other"; }), 0, false},
         FinderCase{"PrefixOfTitle", gauge("Quorvin PDF to Excel"), 0, false},
         FinderCase{"TitleWithSuffix", gauge(kTitle + " \xE2\x80\x94 QuorvinGauge"), 0, false},
         FinderCase{"TitleWithBlank", gauge(kTitle + " "), 0, false},
-        FinderCase{"OtherClass", with(gauge(), [](WindowSpec &s) { s.wmClass = "Terminal"; }), 0, false},
-        FinderCase{"InstanceMatchesOnly", with(gauge(), [](WindowSpec &s) { s.wmClass = "Other"; }), 0, false},
+        FinderCase{"OtherClass", with(gauge(), [](WindowPlan &s) { s.wmClass = "Terminal"; }), 0, false},
+        FinderCase{"InstanceMatchesOnly", with(gauge(), [](WindowPlan &s) { s.wmClass = "Other"; }), 0, false},
         FinderCase{"NoClass",
-                   with(gauge(), [](WindowSpec &s) { s.wmInstance.reset(), s.wmClass.reset(); }), 0,
+                   with(gauge(), [](WindowPlan &s) { s.wmInstance.reset(), s.wmClass.reset(); }), 0,
                    false},
         FinderCase{"NoTitle",
-                   with(gauge(), [](WindowSpec &s) { s.netWmName.reset(), s.wmName.reset(); }), 0,
+                   with(gauge(), [](WindowPlan &s) { s.netWmName.reset(), s.wmName.reset(); }), 0,
                    false}),
     [](const ::testing::TestParamInfo<FinderCase> &info) { return std::string(info.param.name); });
 
@@ -112,9 +112,9 @@ TEST(FinderText, ComparesUtf8WithEitherEncoding)
     const std::string netTitle = "Pr\xC3\xBC" "fung \xE2\x80\x93 100 %";
     const std::string legacyTitle = "\xC3\x9C" "bersicht";
     x11test::TestDisplay server;
-    WindowSpec modern = gauge(netTitle);
+    WindowPlan modern = gauge(netTitle);
     modern.wmName.reset();
-    WindowSpec legacy = gauge(legacyTitle);
+    WindowPlan legacy = gauge(legacyTitle);
     legacy.netWmName.reset();
     const x11test::WindowId modernWindow = server.create(modern);
     const x11test::WindowId legacyWindow = server.create(legacy);
@@ -143,12 +143,12 @@ TEST(FinderText, LongTitle)
 TEST(FinderDetails, OwnerAndVisibility)
 {
     x11test::TestDisplay server;
-    WindowSpec shown = gauge();
+    WindowPlan shown = gauge();
     shown.pid = 4242;
     const x11test::WindowId shownWindow = server.create(shown);
-    WindowSpec hiddenFrame;
+    WindowPlan hiddenFrame;
     hiddenFrame.map = false;
-    WindowSpec inHiddenFrame = gauge();
+    WindowPlan inHiddenFrame = gauge();
     inHiddenFrame.parent = server.create(hiddenFrame);
     const x11test::WindowId inHiddenFrameWindow = server.create(inHiddenFrame);
 
@@ -234,10 +234,10 @@ TEST(Errors, HandlerInstalledBeforeIsBackAfterEachCall)
 TEST(Taskbar, AddsSkipTaskbarAndKeepsOtherStates)
 {
     x11test::TestDisplay server;
-    WindowSpec spec = gauge();
-    spec.map = false;
-    spec.states = {"_NET_WM_STATE_ABOVE"};
-    const x11test::WindowId window = server.create(spec);
+    WindowPlan plan = gauge();
+    plan.map = false;
+    plan.states = {"_NET_WM_STATE_ABOVE"};
+    const x11test::WindowId window = server.create(plan);
     x11::Connection connection;
     EXPECT_TRUE(x11::keepOffTaskbar(connection, window));
     EXPECT_TRUE(x11::keepOffTaskbar(connection, window));
@@ -248,9 +248,9 @@ TEST(Taskbar, AddsSkipTaskbarAndKeepsOtherStates)
 TEST(Taskbar, WindowWithoutStates)
 {
     x11test::TestDisplay server;
-    WindowSpec spec = gauge();
-    spec.map = false;
-    const x11test::WindowId window = server.create(spec);
+    WindowPlan plan = gauge();
+    plan.map = false;
+    const x11test::WindowId window = server.create(plan);
     x11::Connection connection;
     EXPECT_TRUE(x11::keepOffTaskbar(connection, window));
     EXPECT_EQ(server.atoms(window, "_NET_WM_STATE"), (std::vector<std::string>{"_NET_WM_STATE_SKIP_TASKBAR"}));
