@@ -1,0 +1,39 @@
+// Sets or removes an environment variable for the life of the object, so that
+// a test can run a child (or open a connection) without an X display, or with
+// another Qt platform, and leave the process as it found it.
+#pragma once
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace x11test {
+
+class ScopedEnv {
+public:
+    // A null value removes the variable.
+    ScopedEnv(const char *name, const char *value) : name_(name)
+    {
+        if (const char *old = std::getenv(name))
+            old_ = old;
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            ::setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
+    }
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace x11test
