@@ -4,6 +4,7 @@
 #include "TextPage.h"
 
 #include "LayoutTables.h"
+#include "NumberColumnTables.h"
 #include "TolerantSort.h"
 
 #include <cmath>
@@ -223,11 +224,17 @@ void growBlock(TextPool &pool, TextBlock &blk, const TextWord &first) {
 void TextPage::coalesce() {
     // Cell ids and column groups, only with the ruling-line store in table mode.
     if (tableLookupActive()) {
+        std::vector<TextWord *> inTables;
         for (auto &pool : pools) {
             if (!pool) continue;
-            forEachWord(*pool, [](TextWord *w) { w->cellId = lookupCellId(w->xMin, w->xMax, w->yMin, w->yMax); });
-            assignColumnGroups(*pool);
+            forEachWord(*pool, [&](TextWord *w) {
+                w->cellId = lookupCellId(w->xMin, w->xMax, w->yMin, w->yMax);
+                if (w->cellId != 0) inTables.push_back(w);
+            });
         }
+        if (!inTables.empty()) giveUpNumberColumnTables(inTables);
+        for (auto &pool : pools)
+            if (pool) assignColumnGroups(*pool);
     }
 
     // Blocks, rotation by rotation, each in creation order.
