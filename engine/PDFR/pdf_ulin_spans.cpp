@@ -43,64 +43,69 @@ pdf_ulin_joins::pdf_ulin_joins(std::vector<double> rows, std::vector<double> col
     if (rows_.size() > 2) across_.resize(rows_.size() - 2);
 }
 
-int pdf_ulin_joins::inner_bound(const std::vector<double> &bounds, double sum) {
-    if (bounds.size() < 3) return -1;
+int pdf_ulin_joins::inner_bound(const std::vector<double> &bounds, double sum, std::size_t &finger) {
+    const std::size_t n = bounds.size();
+    if (n < 3) return -1;
+    // The first inner bound with 2 x bound > sum - 7, walked from the last
+    // answer: rules come ordered by their middles, or nearly so.
+    std::size_t i = std::min(std::max<std::size_t>(finger, 1), n - 1);
+    while (i < n - 1 && 2 * bounds[i] <= sum - run_tolerance) ++i;
+    while (i > 1 && 2 * bounds[i - 1] > sum - run_tolerance) --i;
+    finger = i;
     // Bounds lie more than 7 px apart, so at most one is near enough.
-    const auto it = std::lower_bound(bounds.begin() + 1, bounds.end() - 1, sum,
-                                     [](double bound, double s) { return 2 * bound <= s - run_tolerance; });
-    if (it == bounds.end() - 1 || !(std::fabs(sum - 2 * *it) < run_tolerance)) return -1;
-    return static_cast<int>(it - bounds.begin());
+    if (i == n - 1 || !(std::fabs(sum - 2 * bounds[i]) < run_tolerance)) return -1;
+    return static_cast<int>(i);
 }
 
 void pdf_ulin_joins::add(const line_item &l) {
     if (horizontal(l)) {
-        const int i = inner_bound(rows_, l.yMin + l.yMax);
+        const int i = inner_bound(rows_, l.yMin + l.yMax, row_finger_);
         if (i > 0) across_[static_cast<std::size_t>(i - 1)].emplace_back(l.xMin, l.xMax);
     } else {
-        const int j = inner_bound(cols_, l.xMin + l.xMax);
+        const int j = inner_bound(cols_, l.xMin + l.xMax, col_finger_);
         if (j > 0) down_[static_cast<std::size_t>(j - 1)].emplace_back(l.yMin, l.yMax);
     }
 }
 
-std::vector<char> pdf_ulin_joins::open_spans(stretches s, const std::vector<double> &sides) {
-    textlayer::tolerantSort(s, [](const std::pair<double, double> &a, const std::pair<double, double> &b) {
+void pdf_ulin_joins::mark_open(stretches &s, const std::vector<double> &sides, char *open, std::size_t stride) {
+    auto starts_first = [](const std::pair<double, double> &a, const std::pair<double, double> &b) {
         return a.first < b.first ? -1 : (b.first < a.first ? 1 : 0);
-    });
-    // The union of the stretches, as disjoint ascending pieces.
-    stretches drawn;
-    for (const auto &p : s) {
-        if (!drawn.empty() && p.first <= drawn.back().second)
-            drawn.back().second = std::max(drawn.back().second, p.second);
-        else
-            drawn.push_back(p);
-    }
-    std::vector<char> open(sides.size() - 1, 0);
-    std::size_t first = 0;
+    };
+    // A table's own rules come in order along each bound.
+    if (!std::is_sorted(s.begin(), s.end(), [&](const auto &a, const auto &b) { return starts_first(a, b) < 0; }))
+        textlayer::tolerantSort(s, starts_first);
+    std::size_t next = 0;   // first stretch that may still reach the current span
+    double reach = 0;       // end of the union of the stretches before `next`
     for (std::size_t k = 0; k + 1 < sides.size(); ++k) {
         const double lo = sides[k], hi = sides[k + 1];
-        while (first < drawn.size() && drawn[first].second <= lo) ++first;
-        double covered = 0;
-        for (std::size_t q = first; q < drawn.size() && drawn[q].first < hi; ++q)
-            covered += std::min(drawn[q].second, hi) - std::max(drawn[q].first, lo);
-        open[k] = covered < drawn_share * (hi - lo);
+        double covered = 0, from = lo;
+        // The union of the stretches within lo..hi, walked in start order.
+        if (next > 0 && reach > from) {
+            covered += std::min(reach, hi) - from;
+            from = std::min(reach, hi);
+        }
+        std::size_t q = next;
+        for (; q < s.size() && s[q].first < hi; ++q) {
+            const double a = std::max(s[q].first, from), b = std::min(s[q].second, hi);
+            if (b > a) {
+                covered += b - a;
+                from = b;
+            }
+            reach = std::max(reach, s[q].second);
+        }
+        next = q;
+        open[k * stride] = covered < drawn_share * (hi - lo);
     }
-    return open;
 }
 
 bool pdf_ulin_joins::find_open() {
     const std::size_t nr = rows_.size() - 1, nc = cols_.size() - 1;
     open_right_.assign(nr * nc, 0);
     open_down_.assign(nr * nc, 0);
-    bool any = false;
-    for (std::size_t j = 1; j < nc; ++j) {
-        const std::vector<char> open = open_spans(down_[j - 1], rows_);
-        for (std::size_t i = 0; i < nr; ++i) any |= (open_right_[i * nc + j - 1] = open[i]) != 0;
-    }
-    for (std::size_t i = 1; i < nr; ++i) {
-        const std::vector<char> open = open_spans(across_[i - 1], cols_);
-        for (std::size_t j = 0; j < nc; ++j) any |= (open_down_[(i - 1) * nc + j] = open[j]) != 0;
-    }
-    return any;
+    for (std::size_t j = 1; j < nc; ++j) mark_open(down_[j - 1], rows_, &open_right_[j - 1], nc);
+    for (std::size_t i = 1; i < nr; ++i) mark_open(across_[i - 1], cols_, &open_down_[(i - 1) * nc], 1);
+    return std::find(open_right_.begin(), open_right_.end(), 1) != open_right_.end() ||
+           std::find(open_down_.begin(), open_down_.end(), 1) != open_down_.end();
 }
 
 void pdf_ulin_joins::apply(pdf_uline_processor::reg_item &t) const {

@@ -36,13 +36,14 @@ private:
     typedef std::vector<std::pair<double, double>> stretches;
 
     // Index of the inner bound within the run tolerance of `sum` (twice a
-    // rule's middle), or -1.
-    static int inner_bound(const std::vector<double> &bounds, double sum);
-    // For each span between consecutive `sides`, whether the stretches
-    // cover less than half of it.
-    static std::vector<char> open_spans(stretches s, const std::vector<double> &sides);
+    // rule's middle), or -1. finger: where the last search ended.
+    static int inner_bound(const std::vector<double> &bounds, double sum, std::size_t &finger);
+    // For each span k between consecutive `sides`, open[k * stride] tells
+    // whether the stretches (sorted here by start) cover less than half of it.
+    static void mark_open(stretches &s, const std::vector<double> &sides, char *open, std::size_t stride);
 
     std::vector<double> rows_, cols_;
+    std::size_t row_finger_ = 1, col_finger_ = 1;
     std::vector<stretches> down_;     // per inner column bound: y stretches of its rules
     std::vector<stretches> across_;   // per inner row bound: x stretches of its rules
     std::vector<char> open_right_;    // row i, column j: cell (i, j) open to (i, j + 1)

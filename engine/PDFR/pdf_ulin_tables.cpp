@@ -12,6 +12,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 using textlayer::maxOverlapRatio;
 
@@ -191,6 +193,63 @@ void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &
     }
 }
 
+// The free rules (id 0) in buckets by their middles across, horizontal and
+// vertical ones apart, so that the rules near a table's bounds are found
+// without looking at every rule of the page.
+class free_rules {
+public:
+    explicit free_rules(const std::vector<line_item> &lines) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t m = 0; m < lines.size(); ++m) {
+                const line_item &l = lines[m];
+                if (l.id != 0) continue;
+                const bool h = horizontal(l);
+                bucketed &x = h ? rows_ : cols_;
+                const std::size_t b = bucket(h ? l.yMin + l.yMax : l.xMin + l.xMax);
+                if (pass == 0)
+                    ++x.start[b + 1];
+                else
+                    x.rules[x.fill[b]++] = m;
+            }
+            if (pass == 0)
+                for (bucketed *x : {&rows_, &cols_}) {
+                    for (std::size_t b = 1; b <= buckets; ++b) x->start[b] += x->start[b - 1];
+                    x->rules.resize(x->start[buckets]);
+                    x->fill.assign(x->start.begin(), x->start.end() - 1);
+                }
+        }
+    }
+
+    // Calls f with the index of every free horizontal (or vertical) rule
+    // whose middle lies within the run tolerance of lo..hi, pixels.
+    template <class F>
+    void near(const std::vector<line_item> &lines, bool horizontal_rules, double lo, double hi, F f) const {
+        const bucketed &x = horizontal_rules ? rows_ : cols_;
+        const double from = 2 * lo - 7, to = 2 * hi + 7;
+        for (std::size_t b = bucket(from), last = bucket(to); b <= last; ++b)
+            for (std::size_t e = x.start[b]; e < x.start[b + 1]; ++e) {
+                const line_item &l = lines[x.rules[e]];
+                const double middle = horizontal_rules ? l.yMin + l.yMax : l.xMin + l.xMax;
+                if (middle >= from && middle <= to) f(x.rules[e]);
+            }
+    }
+
+private:
+    // Twice the middle, 16 to a bucket, over twice the largest raster page;
+    // anything beyond falls into the edge buckets.
+    static constexpr std::size_t buckets = 1024;
+    static std::size_t bucket(double twice_middle) {
+        if (!(twice_middle >= 0)) return 0;
+        const double b = twice_middle / 16;
+        return b >= buckets - 1 ? buckets - 1 : static_cast<std::size_t>(b);
+    }
+    struct bucketed {
+        std::vector<std::size_t> start = std::vector<std::size_t>(buckets + 1, 0);
+        std::vector<std::size_t> rules, fill;
+    };
+    bucketed rows_, cols_;
+};
+
 void complete_edges(std::vector<double> &bounds, double lo, double hi) {
     if (bounds.empty()) return;
     if (lo + 10 < bounds.front()) bounds.insert(bounds.begin(), lo);
@@ -304,24 +363,22 @@ void pdf_uline_processor::tableBuilding() {
     // Joined cells, once every table is settled: the rules that separate a
     // table's cells are its own and the free ones (rejected runs, dropped
     // tables, rules of other colours such as white separators).
+    std::unique_ptr<free_rules> free;   // made when a table first needs it
     for (const built &b : kept_tables) {
         reg_item &t = tables_[b.table];
         pdf_ulin_joins joins(b.rows, b.cols);
         for (std::size_t m = b.begin; m < b.end; ++m) joins.add(lines_[m]);
         if (!joins.find_open()) continue;   // every side drawn by the table's own rules
-        const double x0 = b.cols.front() - 7, x1 = b.cols.back() + 7;
-        const double y0 = b.rows.front() - 7, y1 = b.rows.back() + 7;
-        for (std::size_t m = 0; m < lines_.size(); ++m) {
-            const line_item &l = lines_[m];
-            if ((m >= b.begin && m < b.end) || l.id != 0) continue;
-            if (l.xMax < x0 || l.xMin > x1 || l.yMax < y0 || l.yMin > y1) continue;
-            joins.add(l);
-        }
+        if (!free) free = std::make_unique<free_rules>(lines_);
+        free->near(lines_, true, b.rows.front(), b.rows.back(), [&](std::size_t m) { joins.add(lines_[m]); });
+        free->near(lines_, false, b.cols.front(), b.cols.back(), [&](std::size_t m) { joins.add(lines_[m]); });
         if (joins.find_open()) joins.apply(t);
     }
 
     // The borders of kept tables leave the held rules; a table given up
     // later hands its own back.
+    taken_.reserve(taken_.size() + static_cast<std::size_t>(std::count_if(
+                                       lines_.begin(), lines_.end(), [](const line_item &l) { return l.id != 0; })));
     std::size_t held = 0;
     for (line_item &l : lines_) {
         if (l.id != 0)

@@ -67,22 +67,21 @@ void giveUpNumberColumnTables(const std::vector<TextWord *> &words) {
         return threeWay(a.base, b.base);
     });
 
-    std::vector<int> givenUp;
+    std::vector<int> givenUp;   // table numbers, ascending once complete
     for (size_t i = 0; i < e.size();) {
         size_t end = i;
         while (end < e.size() && e[end].cellId == e[i].cellId && e[end].rot == e[i].rot) ++end;
-        if (numberRows(e, i, end) >= givingUpRows) {
-            const int table = tableNumberOf(e[i].cellId);
-            if (table != 0 && std::find(givenUp.begin(), givenUp.end(), table) == givenUp.end())
-                givenUp.push_back(table);
-        }
+        if (numberRows(e, i, end) >= givingUpRows) givenUp.push_back(tableNumberOf(e[i].cellId));
         i = end;
     }
     if (givenUp.empty()) return;
+    tolerantSort(givenUp, [](int a, int b) { return a < b ? -1 : (b < a ? 1 : 0); });
+    givenUp.erase(std::unique(givenUp.begin(), givenUp.end()), givenUp.end());
     // The ids are decoded while the tables still stand.
     for (TextWord *w : words)
-        if (std::find(givenUp.begin(), givenUp.end(), tableNumberOf(w->cellId)) != givenUp.end()) w->cellId = 0;
-    for (int table : givenUp) giveUpTable(table);
+        if (std::binary_search(givenUp.begin(), givenUp.end(), tableNumberOf(w->cellId))) w->cellId = 0;
+    for (int table : givenUp)
+        if (table != 0) giveUpTable(table);
 }
 
 }  // namespace textlayer

@@ -1,5 +1,6 @@
-// TextPage::coalesce: the page's pooled words get their table cells and
-// left-alignment column groups, then are grouped into blocks of lines.
+// TextPage::coalesce: the page's pooled words get their table cells (tables
+// of number columns given up) and left-alignment column groups, then are
+// grouped into blocks of lines.
 
 #include "TextPage.h"
 
@@ -232,6 +233,8 @@ void TextPage::coalesce() {
                 if (w->cellId != 0) inTables.push_back(w);
             });
         }
+        // Before any line is built, so a given-up table's text is coalesced
+        // as if it had never been a table.
         if (!inTables.empty()) giveUpNumberColumnTables(inTables);
         for (auto &pool : pools)
             if (pool) assignColumnGroups(*pool);

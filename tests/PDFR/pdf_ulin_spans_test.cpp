@@ -5,10 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -174,51 +177,120 @@ TEST(give_up, leaves_the_other_tables_alone) {
     EXPECT_EQ(store.process_is_inCell(110 * k, 290 * k, 120 * k, 180 * k), 10000);
 }
 
-// Grids with random pieces of their inner rules left out: whatever joins are
-// made, the joined cells tile the grid with rectangles headed top-left.
-TEST(joined_cells_robustness, random_gaps_give_rectangles_that_tile_the_grid) {
+// Union length of the stretches within lo..hi.
+double covered(std::vector<std::pair<double, double>> s, double lo, double hi) {
+    std::sort(s.begin(), s.end());
+    double total = 0, from = lo;
+    for (const auto &p : s) {
+        const double a = std::max(p.first, from), b = std::min(p.second, hi);
+        if (b > a) total += b - a, from = b;
+    }
+    return total;
+}
+
+// Grids whose inner sides are drawn whole, in part or not at all, the rules
+// in random order: the joined cells tile the grid with rectangles headed
+// top-left, every side inside a joined cell is drawn less than half, and no
+// two lone cells side by side are left apart by such a side. What is drawn
+// is measured here from all the rules, on the bounds the table found.
+TEST(joined_cells_robustness, random_sides_give_rectangles_joined_only_across_open_sides) {
     std::mt19937 rng(99);
-    for (int round = 0; round < 60; ++round) {
-        const int nr = 2 + static_cast<int>(rng() % 6), nc = 2 + static_cast<int>(rng() % 6);
+    int checked = 0, joined = 0;
+    for (int round = 0; round < 200; ++round) {
+        const int rows = 2 + static_cast<int>(rng() % 6), cols = 2 + static_cast<int>(rng() % 6);
         std::vector<double> ys, xs;
-        for (int i = 0; i <= nr; ++i) ys.push_back(100 + 40.0 * i);
-        for (int j = 0; j <= nc; ++j) xs.push_back(100 + 60.0 * j);
+        for (int i = 0; i <= rows; ++i) ys.push_back(100 + 40.0 * i);
+        for (int j = 0; j <= cols; ++j) xs.push_back(100 + 60.0 * j);
         std::vector<seg> rules = grid({ys.front(), ys.back()}, {xs.front(), xs.back()}, xs.front(), xs.back(), ys.front(), ys.back());
-        for (int i = 1; i < nr; ++i)
-            for (int j = 0; j < nc; ++j)
-                if (rng() % 4) rules.push_back({xs[j], xs[j + 1], ys[i], ys[i]});
-        for (int j = 1; j < nc; ++j)
-            for (int i = 0; i < nr; ++i)
-                if (rng() % 4) rules.push_back({xs[j], xs[j], ys[i], ys[i + 1]});
+        // A side drawn whole, from a random point over a random length, or not.
+        auto piece = [&](double lo, double hi) {
+            const unsigned kind = rng() % 6;
+            if (kind == 0) return std::make_pair(0.0, -1.0);
+            if (kind == 1) {
+                const double a = lo + (hi - lo) * (rng() % 100) / 100.0;
+                return std::make_pair(a, a + (hi - lo) * (rng() % 100) / 100.0);
+            }
+            return std::make_pair(lo, hi);
+        };
+        for (int i = 1; i < rows; ++i)
+            for (int j = 0; j < cols; ++j) {
+                const auto p = piece(xs[j], xs[j + 1]);
+                if (p.second >= p.first) rules.push_back({p.first, p.second, ys[i], ys[i]});
+            }
+        for (int j = 1; j < cols; ++j)
+            for (int i = 0; i < rows; ++i) {
+                const auto p = piece(ys[i], ys[i + 1]);
+                if (p.second >= p.first) rules.push_back({xs[j], xs[j], p.first, p.second});
+            }
+        std::shuffle(rules.begin() + 1, rules.end(), rng);   // the first still starts the table
         pdf_uline_processor store(1);
         feed(store, rules);
         store.tableBuilding();
         const auto *t = store.table(1);
         ASSERT_NE(t, nullptr);
         if (t->id == 0) continue;
-        const int cols = t->columns();
-        std::vector<int> cover(t->cells.size(), -1);
-        for (std::size_t c = 0; c < t->cells.size(); ++c) {
-            const auto &cell = t->cells[c];
-            if (cell.owner >= 0) continue;
-            ASSERT_GE(cell.rowSpan, 1) << round;
-            ASSERT_GE(cell.colSpan, 1) << round;
-            for (int r = 0; r < cell.rowSpan; ++r)
-                for (int q = 0; q < cell.colSpan; ++q) {
-                    const std::size_t at = c + static_cast<std::size_t>(r * cols + q);
-                    ASSERT_LT(at, t->cells.size()) << round;
-                    ASSERT_LT(static_cast<int>(c % cols) + q, cols) << round;
-                    EXPECT_EQ(cover[at], -1) << round << " cell " << at << " covered twice";
-                    cover[at] = static_cast<int>(c);
-                }
-        }
-        for (std::size_t c = 0; c < t->cells.size(); ++c) {
-            EXPECT_NE(cover[c], -1) << round << " cell " << c;
-            if (cover[c] != static_cast<int>(c)) {
-                EXPECT_EQ(t->cells[c].owner, cover[c]) << round;
+        ++checked;
+        const int nr = t->nRowBounds - 1, nc = t->nColBounds - 1;
+        std::vector<double> by, bx;   // the table's bounds, pixels
+        for (int i = 0; i < nr; ++i) by.push_back(t->cells[static_cast<std::size_t>(i * nc)].yMin / k);
+        by.push_back(t->cells.back().yMax / k);
+        for (int j = 0; j < nc; ++j) bx.push_back(t->cells[static_cast<std::size_t>(j)].xMin / k);
+        bx.push_back(t->cells.back().xMax / k);
+        // The stretches of the rules lying on a bound, any colour, any table.
+        auto on = [&](bool across, double bound) {
+            std::vector<std::pair<double, double>> out;
+            for (const seg &r : rules) {
+                const bool horizontal = r.y1 - r.y0 < 7;
+                if (horizontal != across) continue;
+                const double sum = across ? r.y0 + r.y1 : r.x0 + r.x1;
+                if (std::fabs(sum - 2 * bound) < 7) out.emplace_back(across ? r.x0 : r.y0, across ? r.x1 : r.y1);
             }
-        }
+            return out;
+        };
+        auto open_right = [&](int r, int c) { return covered(on(false, bx[c + 1]), by[r], by[r + 1]) < 0.5 * (by[r + 1] - by[r]); };
+        auto open_down = [&](int r, int c) { return covered(on(true, by[r + 1]), bx[c], bx[c + 1]) < 0.5 * (bx[c + 1] - bx[c]); };
+        auto at = [nc](int r, int c) { return static_cast<std::size_t>(r * nc + c); };
+        std::vector<int> head(t->cells.size(), -1);
+        for (int r = 0; r < nr; ++r)
+            for (int c = 0; c < nc; ++c) {
+                const auto &cell = t->cells[at(r, c)];
+                if (cell.owner >= 0) continue;
+                ASSERT_GE(cell.rowSpan, 1) << round;
+                ASSERT_GE(cell.colSpan, 1) << round;
+                ASSERT_LE(r + cell.rowSpan, nr) << round;
+                ASSERT_LE(c + cell.colSpan, nc) << round;
+                joined += cell.rowSpan * cell.colSpan > 1;
+                for (int r2 = r; r2 < r + cell.rowSpan; ++r2)
+                    for (int c2 = c; c2 < c + cell.colSpan; ++c2) {
+                        EXPECT_EQ(head[at(r2, c2)], -1) << round << " cell " << at(r2, c2) << " covered twice";
+                        head[at(r2, c2)] = static_cast<int>(at(r, c));
+                        if (c2 + 1 < c + cell.colSpan) {
+                            EXPECT_TRUE(open_right(r2, c2)) << round;
+                        }
+                        if (r2 + 1 < r + cell.rowSpan) {
+                            EXPECT_TRUE(open_down(r2, c2)) << round;
+                        }
+                    }
+            }
+        auto lone = [&](std::size_t x) { return t->cells[x].rowSpan == 1 && t->cells[x].colSpan == 1; };
+        for (int r = 0; r < nr; ++r)
+            for (int c = 0; c < nc; ++c) {
+                const std::size_t a = at(r, c);
+                ASSERT_NE(head[a], -1) << round << " cell " << a;
+                if (head[a] != static_cast<int>(a)) {
+                    EXPECT_EQ(t->cells[a].owner, head[a]) << round;
+                }
+                if (c + 1 < nc && lone(a) && lone(at(r, c + 1))) {
+                    EXPECT_FALSE(open_right(r, c)) << round << " cell " << a;
+                }
+                if (r + 1 < nr && lone(a) && lone(at(r + 1, c))) {
+                    EXPECT_FALSE(open_down(r, c)) << round << " cell " << a;
+                }
+            }
     }
+    // The rounds reach both outcomes.
+    EXPECT_GT(checked, 50);
+    EXPECT_GT(joined, 20);
 }
 
 }  // namespace
