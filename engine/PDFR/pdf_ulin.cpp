@@ -40,6 +40,8 @@ void pdf_uline_processor::flush() {
     tk_trace(2, "pdf_uline_processor::flush");
     lines_.clear();
     lines_.shrink_to_fit();
+    taken_.clear();
+    taken_.shrink_to_fit();
     tables_.clear();
     tables_.shrink_to_fit();
     next_large_id_ = 0;
@@ -70,6 +72,26 @@ bool pdf_uline_processor::assign_cell_ids(reg_item &t) {
     t.firstCellId = static_cast<int>(first);
     next_large_id_ += static_cast<int>(count);
     return true;
+}
+
+void pdf_uline_processor::give_up(int number) {
+    if (number < 1 || static_cast<std::size_t>(number) > tables_.size()) return;
+    reg_item &t = tables_[static_cast<std::size_t>(number) - 1];
+    if (t.id == 0) return;
+    const int rule_id = 1000 * t.id;
+    t.id = 0;
+    t.cells.clear();
+    t.cells.shrink_to_fit();
+    std::size_t kept = 0;
+    for (line_item &l : taken_) {
+        if (l.id == rule_id) {
+            l.id = 0;
+            lines_.push_back(l);
+        } else {
+            taken_[kept++] = l;
+        }
+    }
+    taken_.resize(kept);
 }
 
 const pdf_uline_processor::reg_item *pdf_uline_processor::table(int number) const {

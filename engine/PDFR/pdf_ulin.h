@@ -31,9 +31,14 @@ public:
         byte r, g, b;            // the colour it would have been painted in
     };
 
-    // One cell of a table, in points.
+    // One grid cell of a table, in points. Where the rules between grid
+    // cells are not drawn, the cells form one joined cell: a rectangle of
+    // grid cells headed by its top-left one, which alone stands for it (in
+    // cell ids and lookups); the others are covered by it.
     struct cell_item {
         double xMin, xMax, yMin, yMax;
+        int rowSpan = 1, colSpan = 1;   // grid rows and columns headed here; 0 when covered
+        int owner = -1;                 // index of the heading cell when covered, else -1
     };
 
     // One table. Its box is in pixels while building, in points once its
@@ -47,8 +52,15 @@ public:
         void cellsBuilding(std::vector<double> rowBounds, std::vector<double> colBounds);
 
         // Index of the first cell holding the box (points, 2.5-pt tolerance,
-        // strict comparisons), or -1.
+        // strict comparisons), or -1. A joined cell holds its whole area;
+        // covered cells never answer.
         int is_inCell(double xMinA, double xMaxA, double yMinA, double yMaxA) const;
+
+        // Grid cells per row (nColBounds - 1; 0 without cells).
+        int columns() const { return cells.empty() ? 0 : nColBounds - 1; }
+        // The area of cell c (a valid index): its own box, or the box of all
+        // the grid cells a joined cell heads. A covered cell gives its own box.
+        cell_item area(std::size_t c) const;
 
         int id;                  // table number, from 1 in creation order; 0 dropped
         int nRowBounds = 0;      // horizontal grid lines
@@ -91,6 +103,12 @@ public:
     int cell_index(int cellId) const;
     const cell_item *cell_of(int cellId) const;
 
+    // Drops a built table (its number, from 1) whose cells its text cannot
+    // use: id 0, no cells, its border rules held again (as free rules, after
+    // the others). Cell ids it gave are no longer decoded. Unknown numbers
+    // and dropped tables are ignored.
+    void give_up(int number);
+
     // Table by its number (1-based, as in cell ids); null when out of range.
     const reg_item *table(int number) const;
     // Number of table slots, dropped ones included (table numbers 1..count).
@@ -106,6 +124,7 @@ private:
     bool assign_cell_ids(reg_item &t);
 
     std::vector<line_item> lines_;
+    std::vector<line_item> taken_;   // rules of kept tables' borders, by table id
     std::vector<reg_item> tables_;
     int next_large_id_ = 0;      // next free id above the plain range
 };

@@ -5,12 +5,15 @@
 #include "OverlapRatio.h"
 #include "TolerantSort.h"
 #include "pdf_ulin_grid.h"
+#include "pdf_ulin_spans.h"
 #include "tk_trace.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 using textlayer::maxOverlapRatio;
 
@@ -91,36 +94,37 @@ void grow(reg_item &t, int n, std::vector<line_item> &lines, const pdf_ulin_grid
 
 // Orders the held rules: by id, horizontal before vertical, then rows (or
 // columns) top to bottom (left to right), and within one row (column) by
-// xMin (yMin). A row is a chain of rules each starting within 7 px of the
-// rows' lowest edge so far, which makes the order a strict weak one; rules
-// of rows more than 7 px apart keep their top-to-bottom order.
+// xMin (yMin). A row is a group of rules whose middles lie within the run
+// tolerance of the middle of its first (topmost) rule, so the two lines of
+// a double rule stay apart and the order is a strict weak one; rules of
+// rows more than 7 px apart keep their top-to-bottom order.
 void sort_rules(std::vector<line_item> &lines) {
     struct keyed {
         line_item l;
         int vertical;
+        double middle;   // twice the middle across the rule, as the runs measure it
         long band;
     };
     std::vector<keyed> items;
     items.reserve(lines.size());
-    for (const line_item &l : lines) items.push_back({l, horizontal(l) ? 0 : 1, 0});
-    auto lead = [](const keyed &a) { return a.vertical ? a.l.xMin : a.l.yMin; };
-    auto trail = [](const keyed &a) { return a.vertical ? a.l.xMax : a.l.yMax; };
+    for (const line_item &l : lines) {
+        const bool h = horizontal(l);
+        items.push_back({l, h ? 0 : 1, h ? l.yMin + l.yMax : l.xMin + l.xMax, 0});
+    }
     auto along = [](const keyed &a) { return a.vertical ? a.l.yMin : a.l.xMin; };
     auto three_way = [](double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); };
     textlayer::tolerantSort(items, [&](const keyed &a, const keyed &b) {
         if (a.l.id != b.l.id) return a.l.id < b.l.id ? -1 : 1;
         if (a.vertical != b.vertical) return a.vertical < b.vertical ? -1 : 1;
-        return three_way(lead(a), lead(b));
+        return three_way(a.middle, b.middle);
     });
     long band = 0;
-    double reach = 0;
+    double first = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool fresh = i == 0 || items[i].l.id != items[i - 1].l.id || items[i].vertical != items[i - 1].vertical;
-        if (fresh || reach + 7 < lead(items[i])) {
+        if (fresh || !(items[i].middle - first < 7)) {
             ++band;
-            reach = trail(items[i]);
-        } else {
-            reach = std::max(reach, trail(items[i]));
+            first = items[i].middle;
         }
         items[i].band = band;
     }
@@ -148,7 +152,9 @@ void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, 
             else
                 x1 = std::max(x1, l.xMax);
         }
-        if (x1 - x0 > 0.8 * (t.xMax - t.xMin) && !gap && (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
+        // Rules under a header that spans some columns cover only those:
+        // more than half the width makes a bound.
+        if (x1 - x0 > 0.5 * (t.xMax - t.xMin) && !gap && (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
             bounds.push_back(s / 2);
             last = s / 2;
         } else {
@@ -173,7 +179,10 @@ void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &
             else
                 y1 = std::max(y1, l.yMax);
         }
-        if (std::fabs(t.yMax - y1) < 10 && !gap && y1 - y0 > 0.5 * (t.yMax - t.yMin) &&
+        // Column rules stop at a totals row or a header spanning them:
+        // reaching either edge is enough.
+        const bool reaches = std::fabs(t.yMax - y1) < 10 || std::fabs(y0 - t.yMin) < 10;
+        if (reaches && !gap && y1 - y0 > 0.5 * (t.yMax - t.yMin) &&
             (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
             bounds.push_back(s / 2);
             last = s / 2;
@@ -183,6 +192,63 @@ void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &
         i = j;
     }
 }
+
+// The free rules (id 0) in buckets by their middles across, horizontal and
+// vertical ones apart, so that the rules near a table's bounds are found
+// without looking at every rule of the page.
+class free_rules {
+public:
+    explicit free_rules(const std::vector<line_item> &lines) {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t m = 0; m < lines.size(); ++m) {
+                const line_item &l = lines[m];
+                if (l.id != 0) continue;
+                const bool h = horizontal(l);
+                bucketed &x = h ? rows_ : cols_;
+                const std::size_t b = bucket(h ? l.yMin + l.yMax : l.xMin + l.xMax);
+                if (pass == 0)
+                    ++x.start[b + 1];
+                else
+                    x.rules[x.fill[b]++] = m;
+            }
+            if (pass == 0)
+                for (bucketed *x : {&rows_, &cols_}) {
+                    for (std::size_t b = 1; b <= buckets; ++b) x->start[b] += x->start[b - 1];
+                    x->rules.resize(x->start[buckets]);
+                    x->fill.assign(x->start.begin(), x->start.end() - 1);
+                }
+        }
+    }
+
+    // Calls f with the index of every free horizontal (or vertical) rule
+    // whose middle lies within the run tolerance of lo..hi, pixels.
+    template <class F>
+    void near(const std::vector<line_item> &lines, bool horizontal_rules, double lo, double hi, F f) const {
+        const bucketed &x = horizontal_rules ? rows_ : cols_;
+        const double from = 2 * lo - 7, to = 2 * hi + 7;
+        for (std::size_t b = bucket(from), last = bucket(to); b <= last; ++b)
+            for (std::size_t e = x.start[b]; e < x.start[b + 1]; ++e) {
+                const line_item &l = lines[x.rules[e]];
+                const double middle = horizontal_rules ? l.yMin + l.yMax : l.xMin + l.xMax;
+                if (middle >= from && middle <= to) f(x.rules[e]);
+            }
+    }
+
+private:
+    // Twice the middle, 16 to a bucket, over twice the largest raster page;
+    // anything beyond falls into the edge buckets.
+    static constexpr std::size_t buckets = 1024;
+    static std::size_t bucket(double twice_middle) {
+        if (!(twice_middle >= 0)) return 0;
+        const double b = twice_middle / 16;
+        return b >= buckets - 1 ? buckets - 1 : static_cast<std::size_t>(b);
+    }
+    struct bucketed {
+        std::vector<std::size_t> start = std::vector<std::size_t>(buckets + 1, 0);
+        std::vector<std::size_t> rules, fill;
+    };
+    bucketed rows_, cols_;
+};
 
 void complete_edges(std::vector<double> &bounds, double lo, double hi) {
     if (bounds.empty()) return;
@@ -218,7 +284,8 @@ int pdf_uline_processor::reg_item::is_inCell(double xMinA, double xMaxA, double 
     tk_trace(1, "pdf_uline_processor::reg_item::is_inCell \xe4\xeb\xff \xf2\xe5\xea\xf1\xf2\xe0 x=%lg..%lg,y=%lg..%lg", xMinA, xMaxA, yMinA, yMaxA);
     if (!(yMin - 2.5 < yMinA && yMaxA < yMax + 2.5 && xMin - 2.5 < xMinA && xMaxA < xMax + 2.5)) return -1;
     for (std::size_t c = 0; c < cells.size(); ++c) {
-        const cell_item &e = cells[c];
+        if (cells[c].owner >= 0) continue;
+        const cell_item e = cells[c].rowSpan == 1 && cells[c].colSpan == 1 ? cells[c] : area(c);
         if (e.yMin - 2.5 < yMinA && yMaxA < e.yMax + 2.5 && e.xMin - 2.5 < xMinA && xMaxA < e.xMax + 2.5)
             return static_cast<int>(c);
     }
@@ -258,9 +325,16 @@ void pdf_uline_processor::tableBuilding() {
 
     sort_rules(lines_);
 
+    // Bounds and grid cells, table by table.
+    struct built {
+        std::size_t table, begin, end;   // the table and its rules lines_[begin, end)
+        std::vector<double> rows, cols;  // its bounds, pixels
+    };
+    std::vector<built> kept_tables;
     std::size_t i = 0;
     while (i < lines_.size() && lines_[i].id == 0) ++i;
-    for (reg_item &t : tables_) {
+    for (std::size_t n = 0; n < tables_.size(); ++n) {
+        reg_item &t = tables_[n];
         const std::size_t begin = i;
         std::size_t end = i;
         while (end < lines_.size() && lines_[end].id == 1000 * t.id) ++end;
@@ -281,10 +355,38 @@ void pdf_uline_processor::tableBuilding() {
         if (!keep) {
             t.id = 0;
             for (std::size_t m = begin; m < end; ++m) lines_[m].id = 0;
+        } else {
+            kept_tables.push_back({n, begin, end, std::move(rows), std::move(cols)});
         }
     }
 
-    lines_.erase(std::remove_if(lines_.begin(), lines_.end(), [](const line_item &l) { return l.id != 0; }), lines_.end());
+    // Joined cells, once every table is settled: the rules that separate a
+    // table's cells are its own and the free ones (rejected runs, dropped
+    // tables, rules of other colours such as white separators).
+    std::unique_ptr<free_rules> free;   // made when a table first needs it
+    for (const built &b : kept_tables) {
+        reg_item &t = tables_[b.table];
+        pdf_ulin_joins joins(b.rows, b.cols);
+        for (std::size_t m = b.begin; m < b.end; ++m) joins.add(lines_[m]);
+        if (!joins.find_open()) continue;   // every side drawn by the table's own rules
+        if (!free) free = std::make_unique<free_rules>(lines_);
+        free->near(lines_, true, b.rows.front(), b.rows.back(), [&](std::size_t m) { joins.add(lines_[m]); });
+        free->near(lines_, false, b.cols.front(), b.cols.back(), [&](std::size_t m) { joins.add(lines_[m]); });
+        if (joins.find_open()) joins.apply(t);
+    }
+
+    // The borders of kept tables leave the held rules; a table given up
+    // later hands its own back.
+    taken_.reserve(taken_.size() + static_cast<std::size_t>(std::count_if(
+                                       lines_.begin(), lines_.end(), [](const line_item &l) { return l.id != 0; })));
+    std::size_t held = 0;
+    for (line_item &l : lines_) {
+        if (l.id != 0)
+            taken_.push_back(l);
+        else
+            lines_[held++] = l;
+    }
+    lines_.resize(held);
     // Windows-1251 text: "%d(%d) lines left".
     tk_trace(1, "\xee\xf1\xf2\xe0\xeb\xee\xf1\xfc %d(%d) \xeb\xe8\xed\xe8\xe9", static_cast<int>(lines_.size()), static_cast<int>(lines_.size()));
 }

@@ -10,6 +10,13 @@ int lookupCellId(double xMin, double xMax, double yMin, double yMax) {
     return pdf_uline_processor::instance().process_is_inCell(xMin, xMax, yMin, yMax);
 }
 
+int tableNumberOf(int cellId) {
+    const LayoutTable *t = pdf_uline_processor::instance().table_of_cell(cellId);
+    return t ? t->id : 0;
+}
+
+void giveUpTable(int number) { pdf_uline_processor::instance().give_up(number); }
+
 const LayoutTable *tableOfCell(int cellId) {
     const LayoutTable *t = pdf_uline_processor::instance().table_of_cell(cellId);
     if (!t || t->nColBounds < 2 || static_cast<int>(t->cells.size()) < t->nColBounds - 1) return nullptr;

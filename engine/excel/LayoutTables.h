@@ -20,6 +20,12 @@ bool tableLookupActive();
 // Only while tableLookupActive().
 int lookupCellId(double xMin, double xMax, double yMin, double yMax);
 
+// Number of the table (from 1) that gave a non-zero cell id; 0 when none did.
+int tableNumberOf(int cellId);
+// Drops a table the page's text cannot use, after its words got cell ids
+// (those ids are no longer decoded; the caller clears them).
+void giveUpTable(int number);
+
 // The table of a cell id when it can hold lines in columns (at least two
 // column bounds, its first row of cells present); null otherwise. Raises
 // tk_mail_assertion when no store exists.

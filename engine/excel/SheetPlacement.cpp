@@ -54,15 +54,18 @@ xls_cell *SheetPlacement::number(int row, int column, double value, const std::s
     return sheet->number(r, c, value, 0);
 }
 
-void SheetPlacement::merge(int row, int first, int last) {
+void SheetPlacement::merge(int row, int first, int last) { merge(row, row, first, last); }
+
+void SheetPlacement::merge(int row, int lastRow, int first, int last) {
     // The last row takes the text of the rows beyond it: ranges there would
     // pile up and cover that text.
     if (row >= static_cast<int>(xls_limits::max_row)) return;
+    const int r1 = std::min(lastRow, static_cast<int>(xls_limits::max_row) - 1);
     // Ranges stop short of the last column: the text of the columns beyond
     // is moved there and must not lie under a range.
     const int c0 = placedColumn(first);
     const int c1 = std::min(last, static_cast<int>(xls_limits::max_column) - 1);
-    if (c0 < c1) sheet->merge(row, c0, row, c1);
+    if (c0 < c1 || (c0 == c1 && row < r1)) sheet->merge(row, c0, r1, c1);
 }
 
 void SheetPlacement::rowHeight(int row, int points) {

@@ -26,6 +26,9 @@ public:
     // which takes the text of the columns beyond (nothing when they coincide
     // once placed, or in the last row and beyond).
     void merge(int row, int first, int last);
+    // The same over rows row..lastRow (a cell joined across rows; one column
+    // is enough then). Rows stop short of the last row.
+    void merge(int row, int lastRow, int first, int last);
     void rowHeight(int row, int points);
     // Width in characters, at most 255; columns beyond the last are ignored.
     void columnWidth(int column, int chars);

@@ -1,9 +1,11 @@
-// TextPage::coalesce: the page's pooled words get their table cells and
-// left-alignment column groups, then are grouped into blocks of lines.
+// TextPage::coalesce: the page's pooled words get their table cells (tables
+// of number columns given up) and left-alignment column groups, then are
+// grouped into blocks of lines.
 
 #include "TextPage.h"
 
 #include "LayoutTables.h"
+#include "NumberColumnTables.h"
 #include "TolerantSort.h"
 
 #include <cmath>
@@ -223,11 +225,19 @@ void growBlock(TextPool &pool, TextBlock &blk, const TextWord &first) {
 void TextPage::coalesce() {
     // Cell ids and column groups, only with the ruling-line store in table mode.
     if (tableLookupActive()) {
+        std::vector<TextWord *> inTables;
         for (auto &pool : pools) {
             if (!pool) continue;
-            forEachWord(*pool, [](TextWord *w) { w->cellId = lookupCellId(w->xMin, w->xMax, w->yMin, w->yMax); });
-            assignColumnGroups(*pool);
+            forEachWord(*pool, [&](TextWord *w) {
+                w->cellId = lookupCellId(w->xMin, w->xMax, w->yMin, w->yMax);
+                if (w->cellId != 0) inTables.push_back(w);
+            });
         }
+        // Before any line is built, so a given-up table's text is coalesced
+        // as if it had never been a table.
+        if (!inTables.empty()) giveUpNumberColumnTables(inTables);
+        for (auto &pool : pools)
+            if (pool) assignColumnGroups(*pool);
     }
 
     // Blocks, rotation by rotation, each in creation order.

@@ -72,6 +72,13 @@ struct TableView {
     const pdf_uline_processor::cell_item *cell(int c) const {
         return table && c >= 0 && c < count() ? &table->cells[static_cast<size_t>(c)] : nullptr;
     }
+    // The whole area of a (joined) cell; only for a valid index.
+    pdf_uline_processor::cell_item area(int c) const { return table->area(static_cast<size_t>(c)); }
+    // Height of grid row `row` of the cell (0 = its own), truncated to points.
+    int rowHeight(int c, int row) const {
+        const pdf_uline_processor::cell_item *g = cell(c + row * table->columns());
+        return g ? static_cast<int>(g->yMax - g->yMin) : 0;
+    }
 };
 
 }  // namespace
@@ -264,30 +271,52 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
     auto borders = [&](xls_cell *c) {
         for (int side = 0; side < 4; ++side) c->set_border(side, style, 0);
     };
+    // Last worksheet column written for each cell that spans rows, for the
+    // rows it covers below its own.
+    std::vector<int> writtenLast(table ? static_cast<size_t>(view.count()) : 0, -1);
+    // The labels under a cell's merged range besides its first: empty, with
+    // the four borders.
+    auto fillers = [&](int row, int rows, int first, int last) {
+        for (int r = row; r < row + rows; ++r)
+            for (int col2 = r == row ? first + 1 : first; col2 <= last; ++col2)
+                if (xls_cell *f = place.label(firstRow + r, col2, std::string())) borders(f);
+    };
     auto emptyCell = [&](int e) {
         const int row = e / m, col = e % m;
         const int prev = col == 0 ? -1 : prevEnd;
         const pdf_uline_processor::cell_item *box = view.cell(e);
         if (box == nullptr) return;
-        int first = grid->firstColumn(box->xMin);
-        int last = grid->lastColumn(box->xMax);
+        if (box->owner >= 0) {
+            // Written with the joined cell that covers it; a cell after it in
+            // its row must not begin in that one's last column.
+            if (box->owner / m != row) {
+                prevEnd = writtenLast[static_cast<size_t>(box->owner)];
+                prevRow = row;
+            }
+            return;
+        }
+        const pdf_uline_processor::cell_item area = view.area(e);
+        int first = grid->firstColumn(area.xMin);
+        int last = grid->lastColumn(area.xMax);
         prevEnd = last;
         if (prevRow == row && prev >= 0 && prev >= first && last > first) ++first;
         prevRow = row;
         // An empty cell has no text to show: it ends before the column where
         // the next cell of its row begins, so that cell is never under it.
-        if (const pdf_uline_processor::cell_item *next = col + 1 < m ? view.cell(e + 1) : nullptr) {
+        const int after = col + std::max(1, box->colSpan);
+        if (const pdf_uline_processor::cell_item *next = after < m ? view.cell(row * m + after) : nullptr) {
             const int nextFirst = grid->firstColumn(next->xMin);
             if (nextFirst <= last) prevEnd = last = std::max(first, nextFirst - 1);
         }
-        if (first < last) place.merge(firstRow + row, first, last);
+        const int rows = std::max(1, box->rowSpan);
+        if (first < last || rows > 1) place.merge(firstRow + row, firstRow + row + rows - 1, first, last);
+        if (rows > 1) writtenLast[static_cast<size_t>(e)] = last;
         xls_cell *c = place.label(firstRow + row, first, std::string());
         if (c != nullptr) {
             c->set_wrap(1);
             borders(c);
         }
-        for (int col2 = first + 1; col2 <= last; ++col2)
-            if (xls_cell *f = place.label(firstRow + row, col2, std::string())) borders(f);
+        fillers(row, rows, first, last);
     };
 
     while (pos < w) {
@@ -306,10 +335,15 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         while (pos + u < w && cell[pos + u] == c) ++u;
 
         double x0, x1;
+        int rows = 1;            // worksheet rows of the cell
+        bool joined = false;     // a joined table cell, its extent all its own
         if (const pdf_uline_processor::cell_item *box = table ? view.cell(c) : nullptr) {
-            x0 = box->xMin;
-            x1 = box->xMax;
-            place.rowHeight(firstRow + row, static_cast<int>(box->yMax - box->yMin));
+            const pdf_uline_processor::cell_item area = view.area(c);
+            x0 = area.xMin;
+            x1 = area.xMax;
+            rows = std::max(1, box->rowSpan);
+            joined = box->rowSpan > 1 || box->colSpan > 1;
+            for (int r = 0; r < rows; ++r) place.rowHeight(firstRow + row + r, view.rowHeight(c, r));
         } else {
             const TextColumnGroup &g = *region->groups[line->gap];
             x0 = g.xMin;
@@ -320,7 +354,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         prevEnd = last;
         prevRow = row;
 
-        if (pos + u < w) {
+        if (pos + u < w && !joined) {
             const int h = lines[pos + u]->gap;
             if (h > col && h < m) {
                 const TextColumnGroup &next = *region->groups[h];
@@ -335,7 +369,8 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
                 }
             }
         }
-        if (first < last) place.merge(firstRow + row, first, last);
+        if (first < last || rows > 1) place.merge(firstRow + row, firstRow + row + rows - 1, first, last);
+        if (rows > 1) writtenLast[static_cast<size_t>(c)] = last;
 
         std::string text;
         appendLineText(text, line);
@@ -361,10 +396,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
                 borders(out);
             }
         }
-        if (table) {
-            for (int col2 = first + 1; col2 <= last; ++col2)
-                if (xls_cell *f = place.label(firstRow + row, col2, std::string())) borders(f);
-        }
+        if (table) fillers(row, rows, first, last);
         pos += u;
         lastCell = c;
     }

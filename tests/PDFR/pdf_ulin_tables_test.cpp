@@ -1,5 +1,6 @@
 // Table recognition over rules fed through set_line (raster pixels).
 #include "pdf_ulin.h"
+#include "pdf_ulin_test_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -14,31 +15,13 @@ namespace {
 typedef pdf_uline_processor::line_item line_item;
 const double k = pdf_uline_processor::k;
 
-struct seg {
-    double x0, x1, y0, y1;
-    int r = 0, g = 0, b = 0;
-};
-
-std::vector<seg> grid(std::vector<double> ys, std::vector<double> xs, double x0, double x1, double y0, double y1) {
-    std::vector<seg> out;
-    for (double y : ys) out.push_back({x0, x1, y, y});
-    for (double x : xs) out.push_back({x, x, y0, y1});
-    return out;
-}
+using pdfrtest::feed;
+using pdfrtest::grid;
+using pdfrtest::seg;
+using pdfrtest::with;
 
 // The plain 3 x 3 grid: rows 100, 200, 300 and columns 100, 300, 500.
 std::vector<seg> base_grid() { return grid({100, 200, 300}, {100, 300, 500}, 100, 500, 100, 300); }
-
-std::vector<seg> with(std::vector<seg> a, const std::vector<seg> &more) {
-    a.insert(a.end(), more.begin(), more.end());
-    return a;
-}
-
-void feed(pdf_uline_processor &store, const std::vector<seg> &rules) {
-    for (const seg &s : rules)
-        store.set_line(s.x0, s.x1, s.y0, s.y1, static_cast<unsigned char>(s.r), static_cast<unsigned char>(s.g),
-                       static_cast<unsigned char>(s.b));
-}
 
 struct table_case {
     const char *name;
@@ -56,10 +39,13 @@ std::vector<table_case> cases() {
         {"plain_grid", base_grid(), 1, 3, 3, 0},
         {"rows_3px_apart_are_one_run", with(base_grid(), {{100, 500, 103, 103}}), 1, 3, 3, 0},
         {"rows_5px_apart_second_run_rejected", with(base_grid(), {{100, 500, 105, 105}}), 1, 3, 3, 1},
-        {"row_of_exactly_0_8_width_rejected", with(base_grid(), {{100, 420, 250, 250}}), 1, 3, 3, 1},
-        {"row_longer_than_0_8_width_accepted", with(base_grid(), {{100, 421, 250, 250}}), 1, 4, 3, 0},
-        {"column_ending_10px_above_bottom_rejected", with(base_grid(), {{400, 400, 100, 290}}), 1, 3, 3, 1},
-        {"column_ending_9px_above_bottom_accepted", with(base_grid(), {{400, 400, 100, 291}}), 1, 3, 4, 0},
+        {"row_of_exactly_half_the_width_rejected", with(base_grid(), {{100, 300, 250, 250}}), 1, 3, 3, 1},
+        {"row_longer_than_half_the_width_accepted", with(base_grid(), {{100, 301, 250, 250}}), 1, 4, 3, 0},
+        {"column_ending_10px_above_bottom_rejected", with(base_grid(), {{400, 400, 150, 290}}), 1, 3, 3, 1},
+        {"column_ending_9px_above_bottom_accepted", with(base_grid(), {{400, 400, 150, 291}}), 1, 3, 4, 0},
+        {"column_starting_10px_below_top_rejected", with(base_grid(), {{400, 400, 110, 250}}), 1, 3, 3, 1},
+        {"column_starting_9px_below_top_accepted", with(base_grid(), {{400, 400, 109, 250}}), 1, 3, 4, 0},
+        {"column_of_exactly_half_the_height_rejected", with(base_grid(), {{400, 400, 100, 200}}), 1, 3, 3, 1},
         {"row_with_20px_hole_rejected",
          with(grid({100, 300, 400}, {100, 300, 500}, 100, 500, 100, 400), {{100, 290, 200, 200}, {310, 500, 200, 200}}), 1, 3, 3, 2},
         {"row_with_5px_hole_accepted",

@@ -152,11 +152,10 @@ TEST(SheetDump, FontsOfTheCommonFamilies) {
 }
 
 // A ruled table of three columns and three rows under a header row without
-// inner rules, whose title spans the columns. The title lies in no cell, so
-// it is a region of its own, merged over the table's three columns; the
-// table follows with its empty header row and the three rows of cells, all
-// bordered (empty ones too, the last cell included), with the rule's
-// thickness deciding the border style.
+// inner rules, whose title spans the columns. The header row is one table
+// cell merged over the three columns, holding the title; the three rows of
+// cells follow, all bordered (empty ones too, the last cell included), with
+// the rule's thickness deciding the border style.
 TEST(SheetDump, RuledTableWithMergedHeader) {
     struct Case {
         double ruleWidth;
@@ -188,17 +187,18 @@ TEST(SheetDump, RuledTableWithMergedHeader) {
         ASSERT_FALSE(title.is_null()) << show(c);
         EXPECT_EQ(title["value"], "Revenue");
         EXPECT_TRUE(c.merged(0, 0, 2)) << show(c);
-        EXPECT_EQ(c.xfOf(title)["border"]["top"], 0) << "a text cell has no borders";
-
         for (int col = 0; col < 3; ++col) {
-            const auto empty = c.cell(1, col);
-            ASSERT_FALSE(empty.is_null()) << "header row, column " << col << ": " << show(c);
-            EXPECT_EQ(empty["value"], "");
-            EXPECT_EQ(c.xfOf(empty)["wrap"], 1);
+            const auto header = c.cell(0, col);
+            ASSERT_FALSE(header.is_null()) << "header row, column " << col << ": " << show(c);
+            if (col > 0) EXPECT_EQ(header["value"], "");
+            EXPECT_EQ(c.xfOf(header)["border"]["top"], k.borderStyle) << "column " << col;
+            EXPECT_EQ(c.xfOf(header)["border"]["bottom"], k.borderStyle) << "column " << col;
         }
+        EXPECT_EQ(c.xfOf(title)["wrap"], 1);
+
         for (int r = 0; r < 3; ++r) {
             for (int col = 0; col < 3; ++col) {
-                const auto cell = c.cell(2 + r, col);
+                const auto cell = c.cell(1 + r, col);
                 ASSERT_FALSE(cell.is_null()) << "row " << r << " column " << col << ": " << show(c);
                 double value = 0;
                 if (textlayer::readCellNumber(cells[r][col], value)) {
@@ -215,11 +215,11 @@ TEST(SheetDump, RuledTableWithMergedHeader) {
                     EXPECT_EQ(xf["border"][std::string(side) + "_colour"], 8) << side;
                 }
             }
-            const int height = c.sheet()["rows"][std::to_string(2 + r)]["height"].get<int>();
+            const int height = c.sheet()["rows"][std::to_string(1 + r)]["height"].get<int>();
             EXPECT_TRUE(height == 380 || height == 400) << "row height " << height;
         }
         EXPECT_EQ(c.sheet()["merged"].size(), 1u) << show(c);
-        EXPECT_EQ(c.sheet()["nrows"], 5) << show(c);
+        EXPECT_EQ(c.sheet()["nrows"], 4) << show(c);
     }
 }
 
