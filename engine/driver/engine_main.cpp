@@ -2,6 +2,7 @@
 
 #include "error_handler.h"
 #include "pdf_open.h"
+#include "pdf_password.h"
 #include "shc_conv.h"
 #include "tk_cmdli.h"
 #include "tk_exception.h"
@@ -48,9 +49,10 @@ bool is_folder(const std::string &path) {
 
 // Proves the source readable with the password before any output is made.
 void precheck_source() {
-    std::optional<std::string> owner, user;
-    if (!option_pswd.empty()) owner = user = option_pswd;
-    std::unique_ptr<PDFDoc> doc = pdf_open_document(option_src, owner, user);
+    std::optional<std::string> typed;
+    if (!option_pswd.empty()) typed = option_pswd;
+    std::unique_ptr<PDFDoc> doc = pdf_open_document(option_src, typed, typed);
+    if (typed) pdf_password_forget(*typed);
     if (!doc->isOk()) throw tk_exception(pdf_cannot_read_message, tk_exception::level_fatal);
 }
 
@@ -120,7 +122,7 @@ int engine_main(int argc, const char *const *argv) {
         check_destination(option_dest);
         converter.source = option_src;
         converter.destination = option_dest;
-        converter.password = option_pswd;
+        converter.password.swap(option_pswd);
         converter.convert();
     } catch (const tk_exception &e) {
         handler.handle(e);

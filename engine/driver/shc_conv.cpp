@@ -3,6 +3,7 @@
 #include "ExcelOutputDev.h"
 #include "error_handler.h"
 #include "pdf_open.h"
+#include "pdf_password.h"
 #include "pdf_raster_device.h"
 #include "raster_pass.h"
 #include "tk_exception.h"
@@ -57,10 +58,12 @@ void sheetcraft_convertor::convert() {
 }
 
 void sheetcraft_convertor::run_document() {
-    // The document keeps no reference to these; an empty password and none
-    // open the same documents.
-    const std::optional<std::string> owner(password), user(password);
-    std::unique_ptr<PDFDoc> doc = pdf_open_document(source, owner, user);
+    // The document keeps no reference to the password, which is not needed
+    // once it is open; an empty password and none open the same documents.
+    std::optional<std::string> typed(password);
+    std::unique_ptr<PDFDoc> doc = pdf_open_document(source, typed, typed);
+    pdf_password_forget(*typed);
+    pdf_password_forget(password);
     // Only if the file vanished after the main routine's check.
     if (!doc->isOk()) throw tk_exception(pdf_cannot_read_message, tk_exception::level_fatal);
 
