@@ -5,6 +5,7 @@
 #include "pdf_password.h"
 #include "shc_conv.h"
 #include "tk_cmdli.h"
+#include "tk_console.h"
 #include "tk_exception.h"
 #include "tk_fname.h"
 #include "tk_trace.h"
@@ -107,6 +108,8 @@ void check_destination(const std::string &destination) {
 }
 
 int engine_main(int argc, const char *const *argv) {
+    // Before anything of the PDF library exists: it may print from the start.
+    const tk_quiet_stderr quiet_stderr;
     sheetcraft_convertor converter;
     error_handler handler;
     try {

@@ -5,7 +5,8 @@
 // Console contract: the usage text and the two source messages go to
 // standard error; every tk_exception is reported by error_handler on standard
 // output ("Error:" and the message, or "Internal error: "); each failure
-// exits with -1 (status 255), a finished conversion with 0.
+// exits with -1 (status 255), a finished conversion with 0. Nothing the
+// libraries print on standard error reaches it (tk_quiet_stderr).
 #pragma once
 
 #include <string>

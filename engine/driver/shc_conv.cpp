@@ -6,6 +6,7 @@
 #include "pdf_password.h"
 #include "pdf_raster_device.h"
 #include "raster_pass.h"
+#include "tk_console.h"
 #include "tk_exception.h"
 #include "tk_trace.h"
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -47,12 +47,10 @@ void sheetcraft_convertor::convert() {
         error_handler::instance().handle(e);
     } catch (const std::exception &e) {
         tk_trace(3, "ERROR:\n%s", e.what());
-        std::fprintf(stderr, "%s\n", e.what());
-        std::fflush(stderr);
+        tk_error_line(e.what());
         failed = true;
     } catch (...) {
-        std::fprintf(stderr, "Unknown exception\n");
-        std::fflush(stderr);
+        tk_error_line("Unknown exception");
         failed = true;
     }
 }
