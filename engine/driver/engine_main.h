@@ -26,6 +26,11 @@ std::string usage_text();
 // option. Needs the converter to exist.
 bool parse_cmd_line(int argc, const char *const *argv);
 
+// Raises level 1 "Destination file cannot be the source file." when both
+// name one file (the same device and inode, whatever the spelling, through
+// links too).
+void check_not_source(const std::string &source, const std::string &destination);
+
 // Raises level 1 for a destination that is a folder, an existing file that
 // cannot be opened for writing, or one whose folder does not exist.
 void check_destination(const std::string &destination);

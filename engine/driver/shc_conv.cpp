@@ -9,6 +9,7 @@
 #include "tk_console.h"
 #include "tk_exception.h"
 #include "tk_trace.h"
+#include "xls_workbook.h"
 
 #include <PDFDoc.h>
 
@@ -19,6 +20,7 @@
 #include <optional>
 
 const char *const shc_cannot_write_message = "Cannot write the destination file.";
+const char *const shc_no_memory_message = "Not enough memory to build the workbook.";
 
 sheetcraft_convertor::sheetcraft_convertor() = default;
 
@@ -84,9 +86,10 @@ void sheetcraft_convertor::run_document() {
     walk_pages(pages.empty() ? every_page : pages, document_count,
                [&](uint32_t p) { convert_page(*output, raster.device(), *doc, static_cast<int>(p)); });
 
-    const bool written = output->save();
+    const int saved = output->save();
     output.reset();
-    if (!written) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
+    if (saved == xls_workbook::out_of_memory) throw tk_exception(shc_no_memory_message, tk_exception::level_fatal);
+    if (saved != xls_workbook::written) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
 }
 
 void sheetcraft_convertor::convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc,

@@ -14,7 +14,8 @@
 //   - any other exception: its text on standard error, the pages done so far
 //     are written, and `failed` is set so that the process exits with -1;
 //   - the workbook cannot be written: level 1 "Cannot write the destination
-//     file.".
+//     file."; memory runs out while it is assembled: level 1 "Not enough
+//     memory to build the workbook.".
 #pragma once
 
 #include "page_range.h"
@@ -32,6 +33,8 @@ class ExcelOutputDev;
 
 // The level-1 message when the workbook file cannot be created or written.
 extern const char *const shc_cannot_write_message;
+// The level-1 message when memory runs out while the workbook is assembled.
+extern const char *const shc_no_memory_message;
 
 class sheetcraft_convertor : public tk_converter, public tk_singleton<sheetcraft_convertor> {
 public:

@@ -26,11 +26,11 @@ ExcelOutputDev::~ExcelOutputDev() noexcept {
     }
 }
 
-bool ExcelOutputDev::save() {
-    if (!workbook || saved) return true;
+int ExcelOutputDev::save() {
+    if (!workbook || saved) return xls_workbook::written;
     saved = true;
-    if (workbook->sheet_count() == 0) return true;
-    return workbook->dump(fileName) == xls_workbook::written;
+    if (workbook->sheet_count() == 0) return xls_workbook::written;
+    return workbook->dump(fileName);
 }
 
 void ExcelOutputDev::startPage(int, GfxState *state, XRef *) {
