@@ -5,6 +5,7 @@
 #include "pdf_open.h"
 #include "pdf_password.h"
 #include "pdf_raster_device.h"
+#include "pdf_ulin.h"
 #include "raster_pass.h"
 #include "tk_console.h"
 #include "tk_exception.h"
@@ -95,8 +96,19 @@ void sheetcraft_convertor::run_document() {
 void sheetcraft_convertor::convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc,
                                         int page) {
     tk_trace(1, "sheetcraft_convertor::convert_page(%d)", page);
-    raster.render_page(doc, page, resolution);
-    doc.displayPage(&output, page, 72, 72, 0, false, true, true);
+    render_passes(output, raster, doc, page, 0);
+    // A page that reads sideways is laid out as a reader would turn it, its
+    // rules captured again in the same frame as its text.
+    if (const int turn = output.sidewaysTurn()) {
+        tk_singleton<pdf_uline_processor>::instance().flush();
+        render_passes(output, raster, doc, page, turn);
+    }
     tk_trace(2, "Right after processing page #%d", page);
     tk_singleton<ExcelOutputDev>::instance().writePage();
+}
+
+void sheetcraft_convertor::render_passes(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page,
+                                         int rotate) {
+    raster.render_page(doc, page, resolution, rotate);
+    doc.displayPage(&output, page, 72, 72, rotate, false, true, true);
 }

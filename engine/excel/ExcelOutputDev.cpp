@@ -1,6 +1,7 @@
 #include "ExcelOutputDev.h"
 
 #include "TextPage.h"
+#include "TextPageTurn.h"
 #include "pdf_ulin.h"
 #include "shc_conv.h"
 #include "xls_workbook.h"
@@ -58,6 +59,8 @@ void ExcelOutputDev::drawChar(GfxState *state, double x, double y, double dx, do
                               CharCode code, int nBytes, const Unicode *u, int uLen) {
     if (text) text->addChar(state, x, y, dx, dy, code, nBytes, u, uLen);
 }
+
+int ExcelOutputDev::sidewaysTurn() const { return text ? textlayer::uprightTurn(*text) : 0; }
 
 void ExcelOutputDev::writePage() {
     if (!text) return;

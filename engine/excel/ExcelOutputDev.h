@@ -48,6 +48,11 @@ public:
     // (out_of_memory when it could not be built in memory).
     int save();
 
+    // After a text pass: the rotation (90 or 270 degrees, added to the
+    // page's own) under which the page's text reads upright, when most of it
+    // reads sideways; 0 otherwise (see TextPageTurn.h).
+    int sidewaysTurn() const;
+
     int getPageCount() const { return pageCount; }
     const std::string &getFileName() const { return fileName; }
 
