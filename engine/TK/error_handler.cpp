@@ -1,5 +1,6 @@
 #include "error_handler.h"
 
+#include "tk_console.h"
 #include "tk_trace.h"
 
 #include <cstdio>
@@ -57,6 +58,6 @@ void error_handler::handle(const tk_exception &e) {
 
 void fatal_error(const std::string &text) {
     tk_trace(3, "%s", text.c_str());
-    std::fprintf(stderr, "%s\n", text.c_str());
+    tk_error_line(text);
     end_process();
 }

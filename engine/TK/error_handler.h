@@ -2,7 +2,8 @@
 //   level 2: "Internal error: " + message on stdout, exit -1 (status 255).
 //   level 1: "Error:" then the message, line feeds as blanks, on stdout, exit -1.
 //   level 0: as level 1, then returns.
-// fatal_error writes its text on stderr and exits -1.
+// fatal_error writes its text on the real standard error (tk_error_line) and
+// exits -1.
 #pragma once
 
 #include "tk_exception.h"

@@ -2,8 +2,10 @@
 
 #include "error_handler.h"
 #include "pdf_open.h"
+#include "pdf_password.h"
 #include "shc_conv.h"
 #include "tk_cmdli.h"
+#include "tk_console.h"
 #include "tk_exception.h"
 #include "tk_fname.h"
 #include "tk_trace.h"
@@ -39,6 +41,7 @@ const char *const dest_is_folder_message = "Destination name should specify a fi
 const char *const dest_read_only_message = "Destination name specifies an existing read-only file.";
 const char *const dest_no_path_message =
     "Destination path does not exist.\nPlease verify the correct path was given.";
+const char *const dest_is_source_message = "Destination file cannot be the source file.";
 
 // A folder the user may not enter is still a folder, not a file name.
 bool is_folder(const std::string &path) {
@@ -48,9 +51,10 @@ bool is_folder(const std::string &path) {
 
 // Proves the source readable with the password before any output is made.
 void precheck_source() {
-    std::optional<std::string> owner, user;
-    if (!option_pswd.empty()) owner = user = option_pswd;
-    std::unique_ptr<PDFDoc> doc = pdf_open_document(option_src, owner, user);
+    std::optional<std::string> typed;
+    if (!option_pswd.empty()) typed = option_pswd;
+    std::unique_ptr<PDFDoc> doc = pdf_open_document(option_src, typed, typed);
+    if (typed) pdf_password_forget(*typed);
     if (!doc->isOk()) throw tk_exception(pdf_cannot_read_message, tk_exception::level_fatal);
 }
 
@@ -96,6 +100,13 @@ bool parse_cmd_line(int argc, const char *const *argv) {
     return args.free_count == 0;
 }
 
+void check_not_source(const std::string &source, const std::string &destination) {
+    struct stat src {}, dest {};
+    if (stat(source.c_str(), &src) == 0 && stat(destination.c_str(), &dest) == 0 && src.st_dev == dest.st_dev &&
+        src.st_ino == dest.st_ino)
+        throw tk_exception(dest_is_source_message, tk_exception::level_fatal);
+}
+
 void check_destination(const std::string &destination) {
     if (is_folder(destination)) throw tk_exception(dest_is_folder_message, tk_exception::level_fatal);
     if (tk_is_file_exist(destination, tk_access_read) && !tk_is_file_exist(destination, tk_access_read_write))
@@ -105,6 +116,8 @@ void check_destination(const std::string &destination) {
 }
 
 int engine_main(int argc, const char *const *argv) {
+    // Before anything of the PDF library exists: it may print from the start.
+    const tk_quiet_stderr quiet_stderr;
     sheetcraft_convertor converter;
     error_handler handler;
     try {
@@ -117,10 +130,11 @@ int engine_main(int argc, const char *const *argv) {
             name.set_ext(".xls");
             option_dest = name.full_path();
         }
+        check_not_source(option_src, option_dest);
         check_destination(option_dest);
         converter.source = option_src;
         converter.destination = option_dest;
-        converter.password = option_pswd;
+        converter.password.swap(option_pswd);
         converter.convert();
     } catch (const tk_exception &e) {
         handler.handle(e);

@@ -5,7 +5,8 @@
 // Console contract: the usage text and the two source messages go to
 // standard error; every tk_exception is reported by error_handler on standard
 // output ("Error:" and the message, or "Internal error: "); each failure
-// exits with -1 (status 255), a finished conversion with 0.
+// exits with -1 (status 255), a finished conversion with 0. Nothing the
+// libraries print on standard error reaches it (tk_quiet_stderr).
 #pragma once
 
 #include <string>
@@ -24,6 +25,11 @@ std::string usage_text();
 // usage text and ends the process. Returns false when an argument matched no
 // option. Needs the converter to exist.
 bool parse_cmd_line(int argc, const char *const *argv);
+
+// Raises level 1 "Destination file cannot be the source file." when both
+// name one file (the same device and inode, whatever the spelling, through
+// links too).
+void check_not_source(const std::string &source, const std::string &destination);
 
 // Raises level 1 for a destination that is a folder, an existing file that
 // cannot be opened for writing, or one whose folder does not exist.

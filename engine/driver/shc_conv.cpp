@@ -3,21 +3,25 @@
 #include "ExcelOutputDev.h"
 #include "error_handler.h"
 #include "pdf_open.h"
+#include "pdf_password.h"
 #include "pdf_raster_device.h"
+#include "pdf_ulin.h"
 #include "raster_pass.h"
+#include "tk_console.h"
 #include "tk_exception.h"
 #include "tk_trace.h"
+#include "xls_workbook.h"
 
 #include <PDFDoc.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <ctime>
 #include <memory>
 #include <optional>
 
 const char *const shc_cannot_write_message = "Cannot write the destination file.";
+const char *const shc_no_memory_message = "Not enough memory to build the workbook.";
 
 sheetcraft_convertor::sheetcraft_convertor() = default;
 
@@ -46,21 +50,21 @@ void sheetcraft_convertor::convert() {
         error_handler::instance().handle(e);
     } catch (const std::exception &e) {
         tk_trace(3, "ERROR:\n%s", e.what());
-        std::fprintf(stderr, "%s\n", e.what());
-        std::fflush(stderr);
+        tk_error_line(e.what());
         failed = true;
     } catch (...) {
-        std::fprintf(stderr, "Unknown exception\n");
-        std::fflush(stderr);
+        tk_error_line("Unknown exception");
         failed = true;
     }
 }
 
 void sheetcraft_convertor::run_document() {
-    // The document keeps no reference to these; an empty password and none
-    // open the same documents.
-    const std::optional<std::string> owner(password), user(password);
-    std::unique_ptr<PDFDoc> doc = pdf_open_document(source, owner, user);
+    // The document keeps no reference to the password, which is not needed
+    // once it is open; an empty password and none open the same documents.
+    std::optional<std::string> typed(password);
+    std::unique_ptr<PDFDoc> doc = pdf_open_document(source, typed, typed);
+    pdf_password_forget(*typed);
+    pdf_password_forget(password);
     // Only if the file vanished after the main routine's check.
     if (!doc->isOk()) throw tk_exception(pdf_cannot_read_message, tk_exception::level_fatal);
 
@@ -83,16 +87,28 @@ void sheetcraft_convertor::run_document() {
     walk_pages(pages.empty() ? every_page : pages, document_count,
                [&](uint32_t p) { convert_page(*output, raster.device(), *doc, static_cast<int>(p)); });
 
-    const bool written = output->save();
+    const int saved = output->save();
     output.reset();
-    if (!written) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
+    if (saved == xls_workbook::out_of_memory) throw tk_exception(shc_no_memory_message, tk_exception::level_fatal);
+    if (saved != xls_workbook::written) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
 }
 
 void sheetcraft_convertor::convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc,
                                         int page) {
     tk_trace(1, "sheetcraft_convertor::convert_page(%d)", page);
-    raster.render_page(doc, page, resolution);
-    doc.displayPage(&output, page, 72, 72, 0, false, true, true);
+    render_passes(output, raster, doc, page, 0);
+    // A page that reads sideways is laid out as a reader would turn it, its
+    // rules captured again in the same frame as its text.
+    if (const int turn = output.sidewaysTurn()) {
+        tk_singleton<pdf_uline_processor>::instance().flush();
+        render_passes(output, raster, doc, page, turn);
+    }
     tk_trace(2, "Right after processing page #%d", page);
     tk_singleton<ExcelOutputDev>::instance().writePage();
+}
+
+void sheetcraft_convertor::render_passes(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page,
+                                         int rotate) {
+    raster.render_page(doc, page, resolution, rotate);
+    doc.displayPage(&output, page, 72, 72, rotate, false, true, true);
 }

@@ -5,8 +5,9 @@
 //
 // For the run it creates, in this order, the document, the ruling-line
 // processor, the raster device and the text output device; it renders every
-// selected page twice (150 dpi raster for the rules, 72 dpi text) and tears
-// everything down in reverse order, which writes the workbook.
+// selected page twice (150 dpi raster for the rules, 72 dpi text; a page
+// that reads sideways twice more, turned upright) and tears everything down
+// in reverse order, which writes the workbook.
 //
 // Failures of the run are reported here:
 //   - tk_exception: through error_handler (levels 1 and 2 end the process
@@ -14,7 +15,8 @@
 //   - any other exception: its text on standard error, the pages done so far
 //     are written, and `failed` is set so that the process exits with -1;
 //   - the workbook cannot be written: level 1 "Cannot write the destination
-//     file.".
+//     file."; memory runs out while it is assembled: level 1 "Not enough
+//     memory to build the workbook.".
 #pragma once
 
 #include "page_range.h"
@@ -32,6 +34,8 @@ class ExcelOutputDev;
 
 // The level-1 message when the workbook file cannot be created or written.
 extern const char *const shc_cannot_write_message;
+// The level-1 message when memory runs out while the workbook is assembled.
+extern const char *const shc_no_memory_message;
 
 class sheetcraft_convertor : public tk_converter, public tk_singleton<sheetcraft_convertor> {
 public:
@@ -47,6 +51,8 @@ public:
     void convert() override;
 
     // Renders page `page` (1-based) in both passes and adds its worksheet.
+    // A page whose text mostly reads sideways is rendered again, both passes
+    // turned by the quarter that makes it read upright.
     // Virtual only so that tests can make a page fail.
     virtual void convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page);
 
@@ -62,6 +68,9 @@ public:
 
 private:
     void run_document();
+    // The raster pass, then the text pass, with `rotate` degrees added to
+    // the page's own rotation.
+    void render_passes(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page, int rotate);
 
     pdf_globals globals;
 };

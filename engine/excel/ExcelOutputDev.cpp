@@ -1,6 +1,7 @@
 #include "ExcelOutputDev.h"
 
 #include "TextPage.h"
+#include "TextPageTurn.h"
 #include "pdf_ulin.h"
 #include "shc_conv.h"
 #include "xls_workbook.h"
@@ -26,11 +27,11 @@ ExcelOutputDev::~ExcelOutputDev() noexcept {
     }
 }
 
-bool ExcelOutputDev::save() {
-    if (!workbook || saved) return true;
+int ExcelOutputDev::save() {
+    if (!workbook || saved) return xls_workbook::written;
     saved = true;
-    if (workbook->sheet_count() == 0) return true;
-    return workbook->dump(fileName) == xls_workbook::written;
+    if (workbook->sheet_count() == 0) return xls_workbook::written;
+    return workbook->dump(fileName);
 }
 
 void ExcelOutputDev::startPage(int, GfxState *state, XRef *) {
@@ -58,6 +59,8 @@ void ExcelOutputDev::drawChar(GfxState *state, double x, double y, double dx, do
                               CharCode code, int nBytes, const Unicode *u, int uLen) {
     if (text) text->addChar(state, x, y, dx, dy, code, nBytes, u, uLen);
 }
+
+int ExcelOutputDev::sidewaysTurn() const { return text ? textlayer::uprightTurn(*text) : 0; }
 
 void ExcelOutputDev::writePage() {
     if (!text) return;

@@ -14,7 +14,7 @@
 // the workbook grows by one worksheet per writePage and lives until the
 // device goes. The destination path is kept whole (no length limit).
 //
-// Writing: save() writes the workbook and says whether it worked; a workbook
+// Writing: save() writes the workbook and says how it went; a workbook
 // without sheets writes no file and counts as saved. A device destroyed
 // without save() (a failed run unwinding) writes what it has, silently.
 #pragma once
@@ -42,9 +42,16 @@ public:
     // pages written), then empties the ruling-line processor's lists. A
     // missing processor is an internal error.
     virtual void writePage();
-    // Writes the workbook to the destination once. False when it could not
-    // be written; true when written or when there was no sheet to write.
-    bool save();
+    // Writes the workbook to the destination once. Returns
+    // xls_workbook::written when written, when there was no sheet to write or
+    // when it was saved before, else the failure xls_workbook::dump gave
+    // (out_of_memory when it could not be built in memory).
+    int save();
+
+    // After a text pass: the rotation (90 or 270 degrees, added to the
+    // page's own) under which the page's text reads upright, when most of it
+    // reads sideways; 0 otherwise (see TextPageTurn.h).
+    int sidewaysTurn() const;
 
     int getPageCount() const { return pageCount; }
     const std::string &getFileName() const { return fileName; }

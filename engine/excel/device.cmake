@@ -2,6 +2,7 @@
 # the workbook.
 add_library(excel_device STATIC
     ${CMAKE_CURRENT_LIST_DIR}/ExcelOutputDev.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextPageTurn.cpp
 )
 target_include_directories(excel_device PUBLIC ${CMAKE_CURRENT_LIST_DIR}
     # The converter's header, for its table-recognition flag.

@@ -4,4 +4,4 @@ add_library(pdflib_open STATIC
     ${CMAKE_CURRENT_LIST_DIR}/pdf_silent_error.cpp
 )
 target_include_directories(pdflib_open PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(pdflib_open PUBLIC tk poppler_private)
+target_link_libraries(pdflib_open PUBLIC tk pdf_password poppler_private)

@@ -1,5 +1,6 @@
 #include "pdf_open.h"
 
+#include "pdf_password.h"
 #include "pdf_silent_error.h"
 #include "tk_exception.h"
 #include "tk_trace.h"
@@ -15,8 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <vector>
 
 const char *const pdf_cannot_read_message =
     "The program cannot read PDF document. It might be corrupted or\ndoes not comply with Adobe PDF format.";
@@ -77,9 +80,42 @@ bool uses_identity_crypt_filters(Object &encrypt) {
     return cf.isDict() && stmf.isName("Identity") && strf.isName("Identity");
 }
 
-std::optional<GooString> library_string(const std::optional<std::string> &text) {
-    if (!text) return std::nullopt;
-    return GooString(*text);
+// The "R" entry of the Standard dictionary, 0 when it is no integer.
+int standard_revision(Object &encrypt) {
+    if (!encrypt.isDict()) return 0;
+    const Object r = encrypt.dictLookup("R");
+    return r.isInt() ? r.getInt() : 0;
+}
+
+// Copies of a typed password, overwritten before their memory is given back.
+class password_forms {
+public:
+    password_forms(const std::optional<std::string> &typed, int revision) {
+        if (typed) forms = pdf_password_attempts(*typed, revision);
+    }
+    ~password_forms() {
+        for (std::string &f : forms) pdf_password_forget(f);
+    }
+    password_forms(const password_forms &) = delete;
+    password_forms &operator=(const password_forms &) = delete;
+
+    std::size_t count() const { return forms.size(); }
+    // The i-th form, the last one past the end; none when nothing was typed.
+    std::optional<GooString> at(std::size_t i) const {
+        if (forms.empty()) return std::nullopt;
+        return GooString(forms[std::min(i, forms.size() - 1)]);
+    }
+
+private:
+    std::vector<std::string> forms;
+};
+
+std::unique_ptr<PDFDoc> open_with(const std::string &name, std::optional<GooString> owner,
+                                  std::optional<GooString> user) {
+    auto doc = std::make_unique<PDFDoc>(std::make_unique<GooString>(name), owner, user);
+    if (owner) pdf_password_forget(owner->toNonConstStr());
+    if (user) pdf_password_forget(user->toNonConstStr());
+    return doc;
 }
 
 }  // namespace
@@ -98,10 +134,21 @@ std::unique_ptr<PDFDoc> pdf_open_document(const std::string &file_name,
     }
 
     tk_trace(1, "PDFDoc::setup");
-    auto doc = std::make_unique<PDFDoc>(std::make_unique<GooString>(chosen), library_string(owner_password),
-                                        library_string(user_password));
+    // First without a password, to learn the security handler's revision:
+    // a password must never reach the handler longer than it reads it.
+    std::unique_ptr<PDFDoc> doc = open_with(chosen, std::nullopt, std::nullopt);
     tk_trace(1, "PDFDoc::checkEncryption");
     Object encrypt = encrypt_dictionary(*doc);
+    if ((owner_password || user_password) && has_standard_filter(encrypt)) {
+        const int revision = standard_revision(encrypt);
+        const password_forms owners(owner_password, revision), users(user_password, revision);
+        const std::size_t tries = std::max(owners.count(), users.count());
+        for (std::size_t i = 0; i < tries; ++i) {
+            doc = open_with(chosen, owners.at(i), users.at(i));
+            if (doc->isOk() || doc->getErrorCode() != errEncrypted) break;
+        }
+        encrypt = encrypt_dictionary(*doc);
+    }
     if (!doc->isOk()) {
         switch (doc->getErrorCode()) {
         case errOpenFile:

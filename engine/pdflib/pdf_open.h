@@ -22,6 +22,10 @@ extern const char *const pdf_incorrect_password_message;
 // Opens `file_name`, trying it as given, then in lower case, then in upper
 // case (only regular files count; a FIFO never blocks). An absent password
 // counts as empty; the library tries the owner password, then the user one.
+// A password reaches the library only in the forms pdf_password_attempts
+// gives for the document's security handler, tried in turn (the file is read
+// once without a password first, to learn the handler); those copies are
+// overwritten once the library is done with them, and none is ever traced.
 //
 // Returns the document, which the caller owns:
 //   - opened (isOk() true) for a readable document, unencrypted (an "Encrypt"

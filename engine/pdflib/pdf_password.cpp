@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include <string.h>  // explicit_bzero
+
 namespace {
 
 constexpr std::size_t rc4_aes128_max_bytes = 32;
@@ -72,7 +74,11 @@ std::vector<std::string> pdf_password_attempts(const std::string &typed, int rev
     const std::size_t limit = pdf_password_max_bytes(revision);
     // The older handlers take the first 32 bytes whatever they are, as the
     // library would; the AES-256 one reads UTF-8, cut between characters.
-    if (revision >= first_aes256_revision) return {cut_at_character(typed, limit)};
+    if (revision >= first_aes256_revision) {
+        std::vector<std::string> attempts{cut_at_character(typed, limit)};
+        if (typed.size() > limit && attempts.front().size() < limit) attempts.push_back(typed.substr(0, limit));
+        return attempts;
+    }
     std::vector<std::string> attempts{typed.substr(0, limit)};
     {
         if (std::optional<std::string> latin1 = utf8_to_latin1(typed)) {
@@ -81,4 +87,10 @@ std::vector<std::string> pdf_password_attempts(const std::string &typed, int rev
         }
     }
     return attempts;
+}
+
+void pdf_password_forget(std::string &password)
+{
+    if (!password.empty()) explicit_bzero(&password[0], password.size());
+    password.clear();
 }

@@ -8,7 +8,8 @@
 // type: "päss" typed there must also be tried as its Latin-1 bytes.
 //
 // Pure functions on byte strings; no library is called. The results hold the
-// password: callers keep them no longer than the open they serve.
+// password: callers keep them no longer than the open they serve, and forget
+// them with pdf_password_forget.
 #pragma once
 
 #include <cstddef>
@@ -19,12 +20,20 @@
 // security handler has revision `revision` (the "R" entry of its "Encrypt"
 // dictionary; 0 when the document has none or it cannot be read). Never empty:
 // the first is `typed` itself, bounded (revisions below 5: its first 32 bytes;
-// from 5 on: at most 127 bytes, never cutting a UTF-8 character); a second,
-// the Latin-1 form, follows only for revisions below 5 when `typed` is valid
-// UTF-8 with characters beyond ASCII that Latin-1 holds. Every result is at
-// most pdf_password_max_bytes(revision) long. An unknown revision (0) gets the
-// shorter bound, which no handler overflows.
+// from 5 on: at most 127 bytes, never cutting a UTF-8 character). A second
+// form may follow:
+//   - revisions below 5: the Latin-1 form, when `typed` is valid UTF-8 with
+//     characters beyond ASCII that Latin-1 holds;
+//   - from 5 on: the first 127 bytes as they are, when that cut splits a
+//     character (producers that cut the bytes wherever they fall made the
+//     document's key from those).
+// Every result is at most pdf_password_max_bytes(revision) long. An unknown
+// revision (0) gets the shorter bound, which no handler overflows.
 std::vector<std::string> pdf_password_attempts(const std::string &typed, int revision);
 
 // 32 for revisions below 5, 127 from 5 on.
 std::size_t pdf_password_max_bytes(int revision);
+
+// Overwrites the bytes of `password` (in a way the compiler keeps), then
+// empties it.
+void pdf_password_forget(std::string &password);

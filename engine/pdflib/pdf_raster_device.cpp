@@ -73,16 +73,16 @@ pdf_raster_device::pdf_raster_device() : SplashOutputDev(splashModeRGB8, 1, fals
 
 pdf_raster_device::~pdf_raster_device() = default;
 
-void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi) {
+void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi, int rotate) {
     // A page that failed half-way must not leave its groups behind.
     tile_depth_ = 0;
     groups_.clear();
     capped_w_ = capped_h_ = 0;
     double w = doc.getPageCropWidth(page), h = doc.getPageCropHeight(page);
-    const int rotate = doc.getPageRotate(page);
-    if (rotate == 90 || rotate == 270) std::swap(w, h);
+    const int turned = ((doc.getPageRotate(page) + rotate) % 360 + 360) % 360;
+    if (turned == 90 || turned == 270) std::swap(w, h);
     if (w <= max_page_side && h <= max_page_side) {
-        doc.displayPage(this, page, dpi, dpi, 0, false, true, false);
+        doc.displayPage(this, page, dpi, dpi, rotate, false, true, false);
         return;
     }
     // The top left of the page, as far as the text layer reads; device
@@ -91,7 +91,7 @@ void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi) {
     const int sh = static_cast<int>(std::ceil(std::min(h, max_page_side) * dpi / 72.0));
     if (w > max_page_side) capped_w_ = sw;
     if (h > max_page_side) capped_h_ = sh;
-    doc.displayPageSlice(this, page, dpi, dpi, 0, false, true, false, 0, 0, sw, sh);
+    doc.displayPageSlice(this, page, dpi, dpi, rotate, false, true, false, 0, 0, sw, sh);
     capped_w_ = capped_h_ = 0;
 }
 

@@ -39,12 +39,13 @@ public:
     pdf_raster_device(const pdf_raster_device &) = delete;
     pdf_raster_device &operator=(const pdf_raster_device &) = delete;
 
-    // Renders page (1-based) at dpi into this device: rotate 0, crop box,
-    // not printing. A page larger than max_page_side points on a side is
-    // rendered only from its top left up to that size, so memory stays
-    // bounded; rules that lie in that area, wholly or in part, come out the
-    // same.
-    void render_page(PDFDoc &doc, int page, double dpi = 150.0);
+    // Renders page (1-based) at dpi into this device: `rotate` degrees (a
+    // multiple of 90) added to the page's own rotation, crop box, not
+    // printing. A page larger than max_page_side points on a side (as
+    // turned) is rendered only from its top left up to that size, so memory
+    // stays bounded; rules that lie in that area, wholly or in part, come out
+    // the same.
+    void render_page(PDFDoc &doc, int page, double dpi = 150.0, int rotate = 0);
 
     bool interpretType3Chars() override { return false; }
 

@@ -3,6 +3,7 @@
 #include "xls_biff_records.h"
 #include "xls_global_records.h"
 #include "xls_limits.h"
+#include "xls_temp_file.h"
 #include "xls_worksheet.h"
 
 #include <fcntl.h>
@@ -21,46 +22,6 @@ namespace {
 const char *const book_path = "/Book";
 const char *const summary_path = "\005SummaryInformation";
 const char *const doc_summary_path = "\005DocumentSummaryInformation";
-
-// Room left for the temporary name's prefix and suffix within a file-name
-// component (255 bytes on the usual file systems).
-constexpr std::size_t max_temp_base = 200;
-
-// A new, empty file next to the destination, made without following or
-// replacing anything already there; its mode is what creating the
-// destination itself would give. Empty result when none can be made.
-std::string make_temp_file(const std::string &destination)
-{
-    const std::string::size_type slash = destination.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : destination.substr(0, slash + 1);
-    const std::string base =
-        (slash == std::string::npos ? destination : destination.substr(slash + 1)).substr(0, max_temp_base);
-    std::string name = folder + "." + base + ".XXXXXX";
-    const int fd = mkstemp(&name[0]);
-    if (fd < 0)
-        return std::string();
-    const mode_t mask = umask(0);
-    umask(mask);
-    const bool ok = fchmod(fd, 0666 & ~mask) == 0;
-    if (::close(fd) != 0 || !ok) {
-        unlink(name.c_str());
-        return std::string();
-    }
-    return name;
-}
-
-// Removes the temporary file unless it was renamed into place.
-struct temp_file {
-    explicit temp_file(std::string n) : name(std::move(n)) {}
-    ~temp_file()
-    {
-        if (!name.empty())
-            unlink(name.c_str());
-    }
-    temp_file(const temp_file &) = delete;
-    temp_file &operator=(const temp_file &) = delete;
-    std::string name;
-};
 
 // Write-back errors some file systems only report here.
 bool sync_file(const std::string &name)
@@ -160,23 +121,22 @@ int xls_workbook::write_file(const std::string &destination)
         }
     }
 
-    temp_file temp(make_temp_file(file_name));
-    if (temp.name.empty())
+    xls_temp_file temp(file_name);
+    if (!temp.created())
         return cannot_create;
     // The workbook always writes to the file, never to an output callback.
     set_callback(nullptr);
     set_use_callback(false);
-    if (open(temp.name) != 0) {
+    if (open(temp.path()) != 0) {
         close();
         return cannot_create;
     }
     const int dumped = xls_compound_file::dump();
     const int closed = close();
-    if (dumped != 0 || closed != 0 || !sync_file(temp.name))
+    if (dumped != 0 || closed != 0 || !sync_file(temp.path()))
         return dumped == too_large ? file_too_large : write_failed;
-    if (std::rename(temp.name.c_str(), file_name.c_str()) != 0)
+    if (!temp.commit())
         return write_failed;
-    temp.name.clear();
     return written;
 }
 

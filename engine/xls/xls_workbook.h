@@ -7,10 +7,11 @@
 // the cells they hand out stay valid until the workbook is destroyed.
 //
 // Writing: dump() builds the whole file in memory first, writes it to a new
-// temporary file in the destination's folder (".<name>.XXXXXX"), checks every write and the
-// close, and only then renames it over the destination; on any failure the
-// temporary file is removed and an existing destination is left untouched.
-// A destination that is a link to a file replaces that file.
+// temporary file in the destination's folder (xls_temp_file: removed on any
+// failure and when a signal ends the process), checks every write and the
+// close, and only then renames it over the destination, whose mode (and,
+// for root, owner) the new file keeps; an existing destination is otherwise
+// left untouched. A destination that is a link to a file replaces that file.
 // Failures are returned, never thrown or printed. The same workbook gives the
 // same bytes on every run.
 #pragma once

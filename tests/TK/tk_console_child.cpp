@@ -7,12 +7,21 @@
 //   fatal <text>                 fatal_error
 //   trace                        tk_trace calls with no tracer
 //   file-exist <path> <mode>     exit 0 when tk_is_file_exist holds, else 1
+//   quiet [closed]               under tk_quiet_stderr (with descriptor 2
+//                                closed first): library-like writes to
+//                                descriptor 2, then fatal_error "own line"
+//                                (exit -1); with "closed", a file opened
+//                                afterwards must not take descriptor 2
 #include "error_handler.h"
+#include "tk_console.h"
 #include "tk_exception.h"
 #include "tk_trace.h"
 #include "tk_utils.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <string>
 
 int main(int argc, char **argv) {
@@ -48,5 +57,18 @@ int main(int argc, char **argv) {
         return 0;
     }
     if (mode == "file-exist" && argc == 4) return tk_is_file_exist(argv[2], std::atoi(argv[3])) ? 0 : 1;
+    if (mode == "quiet" && argc <= 3) {
+        const bool closed = argc == 3 && std::string(argv[2]) == "closed";
+        if (closed) ::close(STDERR_FILENO);
+        const tk_quiet_stderr quiet;
+        std::fprintf(stderr, "library noise\n");
+        std::fflush(stderr);
+        if (::write(STDERR_FILENO, "raw noise\n", 10) != 10) return 97;
+        if (closed) {
+            const int fd = ::open("/dev/null", O_RDONLY);
+            if (fd == STDERR_FILENO) return 98;
+        }
+        fatal_error("own line");
+    }
     return 99;
 }

@@ -64,7 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "",
                      "Source file does not exist.\nPlease verify the correct file name was given.\n",
                      255},
-        console_case{"TraceWithoutTracerPrintsNothing", {"trace"}, "", "", 0}),
+        console_case{"TraceWithoutTracerPrintsNothing", {"trace"}, "", "", 0},
+        console_case{"QuietStandardErrorKeepsOnlyOwnLines", {"quiet"}, "", "own line\n", 255},
+        // Nothing to print to, and no file may become descriptor 2.
+        console_case{"QuietStandardErrorWhenItWasClosed", {"quiet", "closed"}, "", "", 255}),
     [](const ::testing::TestParamInfo<console_case> &info) { return std::string(info.param.name); });
 
 TEST(Trace, WithoutTracerCreatesNoFile) {

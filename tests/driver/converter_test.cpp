@@ -3,12 +3,15 @@
 #include "ExcelOutputDev.h"
 #include "driver_fixtures.h"
 #include "error_handler.h"
+#include "failing_allocation.h"
 #include "run_process.h"
 #include "shc_conv.h"
 #include "workbook_oracle.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -78,6 +81,39 @@ TEST(ConverterDeathTest, InternalErrorOnThirdPageKeepsTwoSheetsAndExits) {
         },
         testing::ExitedWithCode(255), "");
     EXPECT_EQ(sheet_marks(d.file("o.xls")), (std::vector<std::string>{"Page_1:PAGEMARK1", "Page_2:PAGEMARK2"}));
+}
+
+// Memory runs out with the first allocation after the last page: while the
+// workbook is assembled.
+class memory_failing_convertor : public sheetcraft_convertor {
+public:
+    explicit memory_failing_convertor(int last) : last_page(last) {}
+    void convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page) override {
+        sheetcraft_convertor::convert_page(output, raster, doc, page);
+        if (page == last_page) fail_next_allocation();
+    }
+
+private:
+    int last_page;
+};
+
+TEST(ConverterDeathTest, MemoryRunningOutWhileAssemblingIsNoWriteFailure) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    temp_dir d;
+    write_file(d.file("five.pdf"), numbered_pages_pdf(5));
+    write_file(d.file("o.xls"), "previous workbook");
+    EXPECT_EXIT(
+        {
+            if (!std::freopen(d.file("out").c_str(), "w", stdout)) std::_Exit(99);
+            memory_failing_convertor converter(5);
+            error_handler handler;
+            converter.source = d.file("five.pdf");
+            converter.destination = d.file("o.xls");
+            converter.convert();
+        },
+        testing::ExitedWithCode(255), "");
+    EXPECT_EQ(read_file(d.file("out")), "Error:\nNot enough memory to build the workbook.\n");
+    EXPECT_EQ(read_file(d.file("o.xls")), "previous workbook");
 }
 
 TEST(Converter, EmptySourceOrDestinationIsAnInternalError) {

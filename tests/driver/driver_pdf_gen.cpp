@@ -2,8 +2,10 @@
 //
 //   driver_pdf_gen bench ruled|text PAGES OUTPUT.pdf
 //   driver_pdf_gen corpus COUNT FOLDER     (COUNT truncations and COUNT
-//                                            overwrites of each fixture)
+//                                            overwrites of each fixture, and
+//                                            the hostile inputs)
 #include "driver_fixtures.h"
+#include "hostile_fixtures.h"
 #include "run_process.h"
 
 #include <cstdio>
@@ -12,6 +14,16 @@
 #include <string>
 
 namespace {
+
+// The hostile inputs, each beside its password file when it has one
+// ("<name>.pswd", for --pswd=).
+void write_hostile_inputs(const std::string &folder) {
+    using namespace testsupport;
+    for (const hostile_input &h : hostile_inputs()) {
+        write_file(folder + "/hostile-" + h.name + ".pdf", h.pdf);
+        if (!h.password.empty()) write_file(folder + "/hostile-" + h.name + ".pswd", h.password);
+    }
+}
 
 int usage(const char *self) {
     std::fprintf(stderr, "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n", self, self);
@@ -46,6 +58,7 @@ int main(int argc, char **argv) {
                     write_file(folder + file, variants[i]);
                 }
             }
+            write_hostile_inputs(folder);
             return 0;
         }
         return usage(argv[0]);

@@ -68,6 +68,11 @@ private:
         qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc.pdf"), "secret", "master", 128, true);
         qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_rc4.pdf"), "secret", "master", 40, false);
         qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_open.pdf"), "", "master", 128, true);
+        // qpdf stores a UTF-8 password for these handlers in PDFDocEncoding.
+        qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_rc4_umlaut.pdf"), "p\xC3\xA4ss", "master", 128, false);
+        qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_aes_umlaut.pdf"), "p\xC3\xA4ss", "master", 128, true);
+        qpdf_encrypt_revision(dir.file("ruled.pdf"), dir.file("enc_r6_long.pdf"), std::string(127, 'k'), "master", 6);
+        qpdf_encrypt_revision(dir.file("ruled.pdf"), dir.file("enc_r6_open.pdf"), "", "master", 6);
         // Same length as "/Standard", so the cross-reference offsets stay right.
         std::string foreign = read_file(dir.file("enc_rc4.pdf"));
         const size_t at = foreign.find("/Standard");
@@ -207,6 +212,20 @@ INSTANTIATE_TEST_SUITE_P(
         cli_case{"Rc4UserPassword", {"--src={T}/enc_rc4.pdf", "--pswd=secret", "--dest={D}/o.xls"}, 0, "", "",
                  "{D}/o.xls", {}},
         cli_case{"EmptyUserPassword", {"--src={T}/enc_open.pdf", "--dest={D}/o.xls"}, 0, "", "", "{D}/o.xls", {}},
+        cli_case{"Rc4Utf8Password", {"--src={T}/enc_rc4_umlaut.pdf", "--pswd=p\xC3\xA4ss", "--dest={D}/o.xls"}, 0, "",
+                 "", "{D}/o.xls", {}},
+        cli_case{"Aes128Utf8Password", {"--src={T}/enc_aes_umlaut.pdf", "--pswd=p\xC3\xA4ss", "--dest={D}/o.xls"}, 0,
+                 "", "", "{D}/o.xls", {}},
+        // AES-256 reads 127 bytes of a password; longer ones once crashed.
+        cli_case{"Aes256PasswordOf128Bytes",
+                 {"--src={T}/enc_r6_long.pdf", "--pswd=" + std::string(128, 'k'), "--dest={D}/o.xls"}, 0, "", "",
+                 "{D}/o.xls", {}},
+        cli_case{"Aes256WrongLongPasswordOnOpenDocument",
+                 {"--src={T}/enc_r6_open.pdf", "--pswd=" + std::string(128, 'x'), "--dest={D}/o.xls"}, 255,
+                 bad_password, "", "", {}},
+        cli_case{"LongPasswordOnPlainDocument",
+                 {"--src={T}/five.pdf", "--pswd=" + std::string(20000, 'x'), "--dest={D}/o.xls"}, 0, "", "",
+                 "{D}/o.xls", all_five},
         // Destinations.
         cli_case{"DestinationIsFolder", {"--src={T}/five.pdf", "--dest={D}"}, 255, dest_folder, "", "", {}},
         cli_case{"DestinationIsFolderWithSlash", {"--src={T}/five.pdf", "--dest={D}/"}, 255, dest_folder, "",

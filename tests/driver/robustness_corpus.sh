@@ -3,7 +3,10 @@
 # byte overwrites of the test fixtures at many offsets). Every run must end
 # with a workbook, with no file and no output (a document left without
 # pages), or with the cannot-read message, within the time limit; a crash,
-# an abort, a hang or any other output is a failure.
+# an abort, a hang or any other output is a failure. The hostile inputs
+# ("hostile-*", with their passwords from "*.pswd") must end with a workbook.
+# In a sanitizer build every report is a failure: the engine keeps standard
+# error away from the console, so reports go to log files.
 #
 #   tests/driver/robustness_corpus.sh [BUILD_DIR] [COUNT]   (defaults: build, 150)
 set -uo pipefail
@@ -21,15 +24,24 @@ mkdir "$work/corpus"
 "$gen" corpus "$count" "$work/corpus" || exit 1
 
 expected_error=$'Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe PDF format.'
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1:log_path=$work/sanitizer"
 total=0 books=0 empty=0 refused=0 bad=0
 for pdf in "$work"/corpus/*.pdf; do
     total=$((total + 1))
-    rm -f "$work/o.xls"
-    timeout -s KILL "$limit" "$engine" --src="$pdf" --dest="$work/o.xls" >"$work/out" 2>"$work/err"
+    rm -f "$work/o.xls" "$work"/sanitizer.*
+    args=(--src="$pdf" --dest="$work/o.xls")
+    [[ -f ${pdf%.pdf}.pswd ]] && args+=(--pswd="$(cat "${pdf%.pdf}.pswd")")
+    timeout -s KILL "$limit" "$engine" "${args[@]}" >"$work/out" 2>"$work/err"
     rc=$?
     out=$(cat "$work/out"); err=$(cat "$work/err")
     verdict=""
-    if [[ $rc -eq 0 && -z $err ]]; then
+    reports=$(cat "$work"/sanitizer.* 2>/dev/null)
+    if [[ -n $reports ]]; then
+        verdict="sanitizer report: $reports"
+    elif [[ $(basename "$pdf") == hostile-* && ! ( $rc -eq 0 && -z $out$err && -f $work/o.xls ) ]]; then
+        verdict="hostile input without a silent workbook: exit $rc, stdout [$out], stderr [$err]"
+    elif [[ $rc -eq 0 && -z $err ]]; then
         if [[ -f $work/o.xls ]]; then
             if /usr/bin/python3 tests/support/xls_dump.py "$work/o.xls" >/dev/null 2>"$work/oracle"; then
                 books=$((books + 1))

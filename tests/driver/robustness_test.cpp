@@ -1,7 +1,9 @@
 // Damaged documents: every run ends with a workbook or one of the engine's
 // messages, in bounded time, never with a crash, an abort or a hang. A small
 // fixed sample; tests/driver/robustness_corpus.sh runs the whole corpus.
+// Hostile inputs: every one converts, with nothing on either stream.
 #include "driver_fixtures.h"
+#include "hostile_fixtures.h"
 #include "run_process.h"
 #include "workbook_oracle.h"
 
@@ -45,5 +47,41 @@ TEST_P(EngineRobustness, EndsWithWorkbookOrMessage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, EngineRobustness, testing::Range(0, 2 * variants_per_kind));
+
+// Hostile inputs: each converts its page, silently, with exit 0.
+const std::vector<hostile_input> &hostile() {
+    static const std::vector<hostile_input> h = hostile_inputs();
+    return h;
+}
+
+class HostileInput : public testing::TestWithParam<size_t> {};
+
+TEST_P(HostileInput, ConvertsSilently) {
+    const hostile_input &input = hostile().at(GetParam());
+    temp_dir d;
+    write_file(d.file("in.pdf"), input.pdf);
+    std::vector<std::string> argv = {QUORVINCONV, "--src=" + d.file("in.pdf"), "--dest=" + d.file("o.xls")};
+    if (!input.password.empty()) argv.push_back("--pswd=" + input.password);
+    const process_result r = run_process(argv, 60);
+    ASSERT_FALSE(r.timed_out) << "hung";
+    EXPECT_EQ(r.signal, 0) << "killed by signal " << r.signal;
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    const oracle_result book = read_workbook(d.file("o.xls"));
+    ASSERT_TRUE(book.ok) << book.complaint;
+    std::string text;
+    for (const auto &cell : book.book["sheets"][0]["cells"])
+        if (cell["type"] == "text") text += cell["value"].get<std::string>() + " ";
+    EXPECT_NE(text.find("HOSTILE " + input.name), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::Range<size_t>(0, hostile().size()),
+                         [](const testing::TestParamInfo<size_t> &info) {
+                             std::string name = hostile().at(info.param).name;
+                             for (char &c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "run_process.h"
 #include "tk_exception.h"
 #include "workbook_oracle.h"
+#include "xls_workbook.h"
 
 #include <GlobalParams.h>
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ TEST_F(ExcelOutputDevTest, WithoutFileNameIsNotOkAndWritesNothing) {
     ExcelOutputDev device("");
     EXPECT_FALSE(device.isOk());
     device.writePage();
-    EXPECT_TRUE(device.save());
+    EXPECT_EQ(device.save(), xls_workbook::written);
     EXPECT_EQ(device.getPageCount(), 0);
 }
 
@@ -62,7 +63,7 @@ TEST_F(ExcelOutputDevTest, StartPageNeedsTheConverterWhenTheProcessorIsOn) {
 
 TEST_F(ExcelOutputDevTest, NoSheetMeansNoFileAndNoFailure) {
     ExcelOutputDev device(dir.file("a.xls"));
-    EXPECT_TRUE(device.save());
+    EXPECT_EQ(device.save(), xls_workbook::written);
     EXPECT_FALSE(std::filesystem::exists(dir.file("a.xls")));
 }
 
@@ -95,7 +96,7 @@ TEST_F(ExcelOutputDevTest, PageWithoutEncodingMapIsCountedWithoutASheet) {
         globalParams->setTextEncoding("Latin1");
         device.writePage();
         EXPECT_EQ(device.getPageCount(), 2);
-        EXPECT_TRUE(device.save());
+        EXPECT_EQ(device.save(), xls_workbook::written);
     }
     const oracle_result book = read_workbook(dir.file("a.xls"));
     ASSERT_TRUE(book.ok) << book.complaint;
@@ -107,7 +108,7 @@ TEST_F(ExcelOutputDevTest, SaveReportsAnUnwritableDestination) {
     pdf_uline_processor lines(1);
     ExcelOutputDev device(dir.file("missing/a.xls"));
     device.writePage();
-    EXPECT_FALSE(device.save());
+    EXPECT_EQ(device.save(), xls_workbook::cannot_create);
 }
 
 }  // namespace

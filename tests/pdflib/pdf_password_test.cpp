@@ -18,6 +18,14 @@ const std::string a127(127, 'a');
 const std::string a128(128, 'a');
 const std::string a32(32, 'a');
 
+// n times "ä" in UTF-8 (2n bytes).
+std::string utf8_a_umlauts(std::size_t n)
+{
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += "\xC3\xA4";
+    return s;
+}
+
 class PasswordAttempts : public ::testing::TestWithParam<attempt_case> {};
 
 TEST_P(PasswordAttempts, BoundedFormsInOrder)
@@ -37,10 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
         attempt_case{"Aes256KeepsBelowLimit", a127, 6, {a127}},
         attempt_case{"Aes256CutAt127", a128, 6, {a127}},
         attempt_case{"Aes256HugeCut", std::string(20000, 'x'), 5, {std::string(127, 'x')}},
-        // "ä" is C3 A4: a cut through it drops the whole character.
-        attempt_case{"Aes256NeverCutsACharacter", std::string(126, 'a') + "\xC3\xA4", 6, {std::string(126, 'a')}},
+        // "ä" is C3 A4: a cut through it drops the whole character, then the
+        // bytes as cut come second.
+        attempt_case{"Aes256NeverCutsACharacterFirst", std::string(126, 'a') + "\xC3\xA4", 6,
+                     {std::string(126, 'a'), std::string(126, 'a') + "\xC3"}},
         attempt_case{"Aes256ThreeByteCharacter", std::string(125, 'a') + "\xE2\x82\xAC" "b", 6,
-                     {std::string(125, 'a')}},
+                     {std::string(125, 'a'), std::string(125, 'a') + "\xE2\x82"}},
+        attempt_case{"Aes256CutBetweenCharactersHasOneForm", std::string(1, 'a') + utf8_a_umlauts(63) + "b", 5,
+                     {std::string(1, 'a') + utf8_a_umlauts(63)}},
+        attempt_case{"Aes256HugeUtf8", utf8_a_umlauts(10000), 6,
+                     {utf8_a_umlauts(63), utf8_a_umlauts(63) + "\xC3"}},
+        attempt_case{"Rc4HugeUtf8", utf8_a_umlauts(10000), 3,
+                     {utf8_a_umlauts(16), std::string(32, '\xE4')}},
         attempt_case{"Aes256NoLatin1Retry", "p\xC3\xA4ss", 6, {"p\xC3\xA4ss"}},
         attempt_case{"Rc4Latin1Retry", "p\xC3\xA4ss", 2, {"p\xC3\xA4ss", "p\xE4ss"}},
         attempt_case{"Aes128Latin1Retry", "\xC3\x89t\xC3\xA9", 4, {"\xC3\x89t\xC3\xA9", "\xC9t\xE9"}},

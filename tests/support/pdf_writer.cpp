@@ -133,6 +133,20 @@ bool qpdf_encrypt(const std::string &in, const std::string &out, const std::stri
     return r.exit_code == 0 || r.exit_code == 3;  // 3: warnings only
 }
 
+bool qpdf_encrypt_revision(const std::string &in, const std::string &out, const std::string &user,
+                           const std::string &owner, int revision) {
+    std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--password-mode=bytes", "--encrypt", user,
+                                     owner, revision == 2 ? "40" : revision <= 4 ? "128" : "256"};
+    if (revision == 3) args.push_back("--use-aes=n");
+    if (revision == 4) args.push_back("--use-aes=y");
+    if (revision == 5) args.push_back("--force-R5");
+    args.push_back("--");
+    args.push_back(in);
+    args.push_back(out);
+    process_result r = run_process(args, 60);
+    return r.exit_code == 0 || r.exit_code == 3;  // 3: warnings only
+}
+
 std::string pdf_literal(const std::string &text) {
     std::string s = "(";
     for (char c : text) {

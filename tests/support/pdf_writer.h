@@ -58,6 +58,12 @@ std::string truncated(const std::string &pdf, size_t n);
 bool qpdf_encrypt(const std::string &in, const std::string &out, const std::string &user,
                   const std::string &owner, int bits, bool aes);
 
+// Encrypts with `qpdf --encrypt` for the standard security handler's
+// `revision` (2: RC4 40-bit, 3: RC4 128-bit, 4: AES-128, 5 and 6: AES-256),
+// the passwords taken as exact bytes. Returns false when qpdf fails.
+bool qpdf_encrypt_revision(const std::string &in, const std::string &out, const std::string &user,
+                           const std::string &owner, int revision);
+
 // Escapes text for a PDF literal string "(...)".
 std::string pdf_literal(const std::string &text);
 

@@ -1,0 +1,46 @@
+// The temporary file a workbook is written to before it replaces its
+// destination: ".<name>.XXXXXX" in the destination's folder, private (0600)
+// while it is written.
+//
+// commit() gives it the destination's permission bits (and, when the process
+// runs as root, its owner and group; set-user and set-group bits only when
+// the owner stays the same), or for a new destination the mode creating it
+// would give (0666 less the umask), then renames it over the destination.
+// Destroying an uncommitted file removes it.
+//
+// Interruption: while the file exists, SIGINT, SIGTERM, SIGHUP and a SIGXFSZ
+// sent by another process remove it and then end the process as the signal's
+// default action would. A SIGXFSZ the process raises itself by passing its
+// file-size limit is let through, so the write fails (EFBIG) and the
+// caller's failure path removes the file. A signal the process ignores, or
+// handles itself, is left as it is. The path the handler removes is prepared
+// before the file exists; the handler only calls async-signal-safe functions.
+//
+// One file at a time is guarded (the engine writes one workbook); a second
+// one made while the first lives is not removed on a signal. One thread.
+#pragma once
+
+#include <string>
+
+class xls_temp_file {
+public:
+    // `destination` names the file to replace (a link already resolved);
+    // nothing is made when no file can be created in its folder.
+    explicit xls_temp_file(const std::string &destination);
+    ~xls_temp_file();
+    xls_temp_file(const xls_temp_file &) = delete;
+    xls_temp_file &operator=(const xls_temp_file &) = delete;
+
+    bool created() const { return !name_.empty(); }
+    const std::string &path() const { return name_; }
+
+    // Sets the mode (see above) and renames the file over the destination.
+    // False, with the file still in place for the destructor to remove, when
+    // either step fails.
+    bool commit();
+
+private:
+    std::string destination_;
+    std::string name_;   // empty when not made, or once committed
+    bool guarded_ = false;
+};
