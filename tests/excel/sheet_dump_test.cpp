@@ -190,7 +190,9 @@ TEST(SheetDump, RuledTableWithMergedHeader) {
         for (int col = 0; col < 3; ++col) {
             const auto header = c.cell(0, col);
             ASSERT_FALSE(header.is_null()) << "header row, column " << col << ": " << show(c);
-            if (col > 0) EXPECT_EQ(header["value"], "");
+            if (col > 0) {
+                EXPECT_EQ(header["value"], "");
+            }
             EXPECT_EQ(c.xfOf(header)["border"]["top"], k.borderStyle) << "column " << col;
             EXPECT_EQ(c.xfOf(header)["border"]["bottom"], k.borderStyle) << "column " << col;
         }
