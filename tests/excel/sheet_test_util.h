@@ -117,9 +117,10 @@ struct Converted {
 
 // Converts page 1 of `pdf` as the engine's end-of-page step does (coalesce,
 // then dump as the page numbered pageCount + 1), writes the workbook and
-// reads it back. With `tables`, the raster pass's rules are grouped into
-// tables first.
-inline Converted convert(const std::string &pdf, bool tables = false, int pageCount = 0) {
+// reads it back, decoding its text as `reading` says. With `tables`, the
+// raster pass's rules are grouped into tables first.
+inline Converted convert(const std::string &pdf, bool tables = false, int pageCount = 0,
+                         testsupport::text_reading reading = testsupport::text_reading::cp1252) {
     Converted out;
     texttest::ensureGlobalParams();
     std::vector<pdf_uline_processor::line_item> rules;
@@ -149,7 +150,7 @@ inline Converted convert(const std::string &pdf, bool tables = false, int pageCo
         out.complaint = "workbook not written";
         return out;
     }
-    testsupport::oracle_result r = testsupport::read_workbook(path);
+    testsupport::oracle_result r = testsupport::read_workbook(path, reading);
     out.ok = r.ok;
     out.complaint = r.complaint;
     out.book = r.book;
