@@ -85,8 +85,9 @@ public:
                   TextLine **lines, int n);
     // Cell font of a line's first word; either argument may be null.
     static void setCellFont(const TextLine *line, xls_cell *cell);
-    // Appends the 8-bit cell text of one Unicode code.
-    static void appendCellChar(std::string &text, Unicode code);
+    // Appends the 8-bit cell text of one Unicode code; false when the code
+    // has no spelling there and added nothing.
+    static bool appendCellChar(std::string &text, Unicode code);
 
     // --- State ---
     double pageWidth = 0, pageHeight = 0;   // points, each at most maxPageSize

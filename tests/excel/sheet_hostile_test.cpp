@@ -90,7 +90,9 @@ TEST(SheetHostile, CharactersBeyondLatin1) {
     ASSERT_TRUE(c.ok) << c.complaint;
     const auto cell = c.cell(0, 0);
     ASSERT_FALSE(cell.is_null()) << show(c);
-    EXPECT_EQ(cell["value"], "caf\xC3\xA9  \"q\" a-b ");
+    // The code page's own characters beyond Latin-1 keep their bytes.
+    EXPECT_EQ(cell["value"], "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D a\xE2\x80\x93"
+                             "b \xE2\x80\x94");
 }
 
 TEST(SheetHostile, NothingToShowGivesAnEmptySheet) {
