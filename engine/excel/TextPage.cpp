@@ -21,6 +21,12 @@ bool baseWithinReach(double base) {
     return base >= -TextPage::maxPageSize && base <= 2 * TextPage::maxPageSize;
 }
 
+// Characters that separate words: the space, and the no-break space and the
+// tab that documents put where a space goes.
+bool isWordSpace(const Unicode *u, int uLen) {
+    return uLen == 1 && (u[0] == 0x20 || u[0] == 0xA0 || u[0] == 0x09);
+}
+
 bool isLetter(const char *name) {
     return name && name[0] && !name[1] &&
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
@@ -172,7 +178,7 @@ void TextPage::addChar(const GfxState *state, double x, double y, double dx, dou
         }
     }
 
-    if (uLen == 1 && u[0] == 0x20) {
+    if (u && isWordSpace(u, uLen)) {
         if (curWord) ++curWord->charLen;
         charPos += nBytes;
         endWord();

@@ -66,7 +66,8 @@ public:
     // One character as the library reports it: start (x, y) and advance
     // (dx, dy) in user space, code c of nBytes bytes, uLen Unicode codes
     // (u may be null when uLen is 0). Characters with non-finite geometry
-    // are dropped (their bytes still count).
+    // are dropped (their bytes still count). A space, a no-break space or a
+    // tab ends the word and is not stored.
     void addChar(const GfxState *state, double x, double y, double dx, double dy, CharCode c,
                  int nBytes, const Unicode *u, int uLen);
     void endWord();

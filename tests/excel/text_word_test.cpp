@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"baseline04", {{100, 700, 5, 'a', 0}, {105, 699.6, 5, 'b', 0}}, "ab"},
         BreakCase{"sizeChange", {{100, 700, 5, 'a', 0}, {105, 700, 5, 'b', 12}}, "a|b"},
         BreakCase{"space", {{100, 700, 5, 'a', 0}, {105, 700, 5, ' ', 0}, {110, 700, 5, 'b', 0}}, "a|b"},
+        // A no-break space and a tab end words as a space does, also
+        // without a width of their own.
+        BreakCase{"noBreakSpace", {{100, 700, 5, 'a', 0}, {105, 700, 0, 0xA0, 0}, {105, 700, 5, 'b', 0}}, "a|b"},
+        BreakCase{"tab", {{100, 700, 5, 'a', 0}, {105, 700, 5, 0x09, 0}, {110, 700, 5, 'b', 0}}, "a|b"},
         BreakCase{"unmappedGap",
                   {{100, 700, 5, 'a', 0}, {105, 700, 5, 0, 0}, {110, 700, 5, 'b', 0}}, "a|b"},
         BreakCase{"unmappedNoWidth",
