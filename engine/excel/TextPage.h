@@ -41,8 +41,11 @@ class PageRegionsBuilding;
 
 class TextPage {
 public:
-    // The page size cap, points, on both axes.
-    static constexpr double maxPageSize = 1583.0;
+    // The largest page side the text layer takes, points: that of the PDF
+    // format's largest page (200 inches). Every page a document can
+    // describe keeps all its text; only a page beyond it is cut, so that
+    // the baseline buckets of a hostile page stay bounded.
+    static constexpr double maxPageSize = 14400.0;
     // Tiny characters (|advance| < 3 points on both axes) kept per page.
     static constexpr int maxTinyChars = 50000;
 
@@ -53,8 +56,8 @@ public:
     TextPage &operator=(const TextPage &) = delete;
 
     // --- Words and characters (the text pass) ---
-    // Clears the previous page and takes the state's page size, capped at
-    // maxPageSize; a null state gives 0 by 0.
+    // Clears the previous page and takes the state's page size (at most
+    // maxPageSize); a null state gives 0 by 0.
     void startPage(const GfxState *state);
     // Frees every word, line, block and font record; back to an empty page.
     void clear();
