@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +75,20 @@ std::string unicodeLinePdf(const std::u32string &line) {
 
 std::string show(const Converted &c) { return c.ok ? c.sheet().dump() : c.complaint; }
 
+// The cell at (0, 0) is the number `value`, or else the label `text`.
+void expectFirstCell(const Converted &c, bool number, const std::string &text, double value) {
+    ASSERT_TRUE(c.ok) << c.complaint;
+    const auto cell = c.cell(0, 0);
+    ASSERT_FALSE(cell.is_null()) << show(c);
+    if (number) {
+        ASSERT_EQ(cell["type"], "number") << show(c);
+        EXPECT_DOUBLE_EQ(cell["value"].get<double>(), value);
+    } else {
+        ASSERT_EQ(cell["type"], "text") << show(c);
+        EXPECT_EQ(cell["value"], text);
+    }
+}
+
 struct CharCase {
     const char *name;
     std::u32string line;
@@ -93,15 +106,7 @@ TEST_P(CellCharacters, ReachTheCellAsTheyRead) {
     const Converted out = convert(unicodeLinePdf(c.line), false, 0, text_reading::as_declared);
     ASSERT_TRUE(out.ok) << out.complaint;
     EXPECT_EQ(out.book["codepage"], 1252);
-    const auto cell = out.cell(0, 0);
-    ASSERT_FALSE(cell.is_null()) << show(out);
-    if (c.number) {
-        ASSERT_EQ(cell["type"], "number") << show(out);
-        EXPECT_DOUBLE_EQ(cell["value"].get<double>(), c.value);
-    } else {
-        ASSERT_EQ(cell["type"], "text") << show(out);
-        EXPECT_EQ(cell["value"], utf8(c.text));
-    }
+    expectFirstCell(out, c.number, utf8(c.text), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,17 +155,8 @@ class KernedGlyphs : public ::testing::TestWithParam<KernCase> {};
 
 TEST_P(KernedGlyphs, JoinIntoWordsAndNumbers) {
     const KernCase &c = GetParam();
-    const Converted out = convert(pagePdf(std::string("BT /F1 12 Tf 72 700 Td ") + c.tj + " TJ ET\n"));
-    ASSERT_TRUE(out.ok) << out.complaint;
-    const auto cell = out.cell(0, 0);
-    ASSERT_FALSE(cell.is_null()) << show(out);
-    if (c.number) {
-        ASSERT_EQ(cell["type"], "number") << show(out);
-        EXPECT_DOUBLE_EQ(cell["value"].get<double>(), c.value);
-    } else {
-        ASSERT_EQ(cell["type"], "text") << show(out);
-        EXPECT_EQ(cell["value"], c.text);
-    }
+    expectFirstCell(convert(pagePdf(std::string("BT /F1 12 Tf 72 700 Td ") + c.tj + " TJ ET\n")), c.number,
+                    c.text, c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -171,26 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                       KernCase{"TwoWords", "[(N) -20 (e) -60 (t) -300 (1) -60 (2)]", false, "Net 12"}),
     [](const ::testing::TestParamInfo<KernCase> &i) { return std::string(i.param.name); });
 
-// Every word of every cell of the sheet.
-std::multiset<std::string> words(const Converted &c) {
-    std::multiset<std::string> out;
-    std::istringstream in(c.allText());
-    std::string item;
-    while (std::getline(in, item, '|')) {
-        std::istringstream w(item);
-        std::string word;
-        while (w >> word) out.insert(word);
-    }
-    return out;
-}
-
 TEST(LargePages, TextInAllFourCornersReachesTheSheet) {
     const double side = 3000;
     const std::string content = textAt(20, side - 30, "TopLeft") + textAt(side - 120, side - 30, "TopRight") +
                                 textAt(20, 20, "BottomLeft") + textAt(side - 120, 20, "BottomRight");
     const Converted c = convert(pagePdf(content, {{"F1", "Helvetica"}}, side, side));
     ASSERT_TRUE(c.ok) << c.complaint;
-    EXPECT_EQ(words(c), (std::multiset<std::string>{"BottomLeft", "BottomRight", "TopLeft", "TopRight"}))
+    EXPECT_EQ(c.allWords(), (std::multiset<std::string>{"BottomLeft", "BottomRight", "TopLeft", "TopRight"}))
         << show(c);
 }
 

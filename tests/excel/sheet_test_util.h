@@ -24,6 +24,8 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,18 @@ struct Converted {
             }
         }
         return s;
+    }
+    // Every word (blank-separated) of every text and number of the sheet.
+    std::multiset<std::string> allWords() const {
+        std::multiset<std::string> out;
+        std::istringstream in(allText());
+        std::string item;
+        while (std::getline(in, item, '|')) {
+            std::istringstream w(item);
+            std::string word;
+            while (w >> word) out.insert(word);
+        }
+        return out;
     }
     bool merged(int row, int first, int last) const {
         for (const auto &m : sheet()["merged"])
