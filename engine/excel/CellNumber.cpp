@@ -11,8 +11,12 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// White space as the C locale's isspace sees it.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// White space as the C locale's isspace sees it, and the no-break space
+// (byte 0xA0 of the cell text), which documents use as a blank.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r' ||
+           static_cast<unsigned char>(c) == 0xA0;
+}
 
 locale_t classicLocale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));

@@ -13,12 +13,23 @@ struct WideCode {
     const char *text;
 };
 
-// Typographic marks and ligatures that have a plain spelling; any other code
-// beyond Latin-1 has no place in 8-bit cell text.
+// Characters beyond Latin-1 that cell text holds: those of code page 1252
+// as their own byte, and a few it lacks as the plain letters and signs that
+// read the same. Any other code beyond Latin-1 has no place in the text.
 const WideCode wideCodes[] = {
-    {0x2013, "-"},  {0x2018, "'"},  {0x2019, "'"}, {0x201C, "\""},
-    {0x201D, "\""}, {0xFB00, "ff"}, {0xFB01, "fi"}, {0xFB03, "ffi"},
+    {0x20AC, "\x80"}, {0x201A, "\x82"}, {0x0192, "\x83"}, {0x201E, "\x84"}, {0x2026, "\x85"},
+    {0x2020, "\x86"}, {0x2021, "\x87"}, {0x02C6, "\x88"}, {0x2030, "\x89"}, {0x0160, "\x8A"},
+    {0x2039, "\x8B"}, {0x0152, "\x8C"}, {0x017D, "\x8E"}, {0x2018, "\x91"}, {0x2019, "\x92"},
+    {0x201C, "\x93"}, {0x201D, "\x94"}, {0x2022, "\x95"}, {0x2013, "\x96"}, {0x2014, "\x97"},
+    {0x02DC, "\x98"}, {0x2122, "\x99"}, {0x0161, "\x9A"}, {0x203A, "\x9B"}, {0x0153, "\x9C"},
+    {0x017E, "\x9E"}, {0x0178, "\x9F"},
+    {0xFB00, "ff"},    {0xFB01, "fi"},    {0xFB02, "fl"},    {0xFB03, "ffi"},   {0xFB04, "ffl"},
+    {0x2010, "-"},     {0x2011, "-"},     {0x2212, "-"},     {0x2264, "<="},    {0x2265, ">="},
 };
+
+// Bytes that code page 1252 leaves undefined: readers refuse or cut text
+// holding them.
+bool undefinedIn1252(unsigned b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
 
 struct FontName {
     const char *code;
@@ -33,27 +44,28 @@ const FontName fontNames[] = {
 
 }  // namespace
 
-void appendCellChar(std::string &text, uint32_t code) {
+bool appendCellChar(std::string &text, uint32_t code) {
     if ((code & 0xFF00u) != 0) {
         tk_trace(1, "kod16='%x' kod10='%d' left='%c' right='%c'\n", code, static_cast<int>(code),
                  static_cast<int>((code >> 8) & 0xFF), static_cast<int>(code & 0xFF));
         for (const WideCode &w : wideCodes) {
             if (w.code == code) {
                 text += w.text;
-                return;
+                return true;
             }
         }
-        return;
+        return false;
     }
     const unsigned b = code & 0xFFu;
+    if (b == 0 || undefinedIn1252(b)) return false;
     // Low control bytes stand for ligatures and digits in some simple fonts'
     // encodings; they are spelt out so the cell reads as the page does.
-    if (b == 0) return;
-    if (b == 11) { text += "ff"; return; }
-    if (b == 12) { text += "fi"; return; }
-    if (b == 14) { text += "ffi"; return; }
-    if (b >= 15 && b <= 28) { text += static_cast<char>(b + 29); return; }
-    text += static_cast<char>(b);
+    if (b == 11) text += "ff";
+    else if (b == 12) text += "fi";
+    else if (b == 14) text += "ffi";
+    else if (b >= 15 && b <= 28) text += static_cast<char>(b + 29);
+    else text += static_cast<char>(b);
+    return true;
 }
 
 const char *cellFontName(const std::string &fontCode) {

@@ -1,6 +1,6 @@
 // What a PDF line's characters and fonts become in a worksheet cell. Cell
-// text is 8-bit (the workbook holds Latin-1 labels); these tables decide how a
-// Unicode code of the text layer lands in it.
+// text is 8-bit in code page 1252 (the workbook declares it); these tables
+// decide how a Unicode code of the text layer lands in it.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,13 @@
 namespace textlayer {
 
 // Appends the 8-bit text of one Unicode code of a line (spaces included) to
-// text. Codes whose bits 8 to 15 are zero count by their low byte only; a few
-// typographic codes become plain ASCII; every other wide code adds nothing.
-// Never fails; the caller owns text and any limit on its length.
-void appendCellChar(std::string &text, uint32_t code);
+// text. Codes whose bits 8 to 15 are zero count by their low byte only;
+// the characters of code page 1252 beyond Latin-1 become their own byte, a
+// few others that it lacks a plain ASCII spelling; every other wide code,
+// and the bytes that code page 1252 leaves undefined, add nothing. Returns
+// false when the code added nothing, so that the caller knows its text lost
+// a character. Never fails; the caller owns text and any limit on its length.
+bool appendCellChar(std::string &text, uint32_t code);
 
 // The worksheet font name of an output font code ("f10" -> "Arial"), or null
 // for codes that keep the workbook's default name.

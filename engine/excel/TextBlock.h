@@ -31,10 +31,10 @@ public:
 
     // Each line is walked into its place in the list while the block has at
     // most this many; a block that grows beyond it (glyphs piled in one
-    // spot, never a real column: at one line per point a page of 1583 points
-    // holds fewer) sorts all its lines once at the end instead, with the same
-    // comparison, so that insertion stays bounded. Where the comparison is
-    // consistent both give the same order.
+    // spot, or a column of tiny print running down a very tall page) sorts
+    // all its lines once at the end instead, with the same comparison, so
+    // that insertion stays bounded. Where the comparison is consistent both
+    // give the same order.
     static constexpr int maxWalkedLines = 2000;
 
     TextPage *page;                     // not owned

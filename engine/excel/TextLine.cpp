@@ -104,7 +104,9 @@ void TextLine::coalesce() {
                 const double d = w0->primaryDelta(w1);
                 if (d < minSpace) minSpace = d;
             }
-            space = minSpace <= 0 ? 0.1 * fs : std::min(1.3 * minSpace, 0.4 * fs);
+            // Never below a tenth of the size: glyphs set one by one with
+            // small kerning gaps are one word, not letters with blanks.
+            space = minSpace <= 0 ? 0.1 * fs : std::max(0.1 * fs, std::min(1.3 * minSpace, 0.4 * fs));
         }
 
         TextWord *w0 = words;

@@ -17,8 +17,12 @@ double cappedPageSize(double size) {
 
 // Glyphs that pass the page clip lie within one page size of the page, and
 // so do the baselines of the words they start.
-bool baseWithinReach(double base) {
-    return base >= -TextPage::maxPageSize && base <= 2 * TextPage::maxPageSize;
+bool baseWithinReach(double base, double pageSide) { return base >= -pageSide && base <= 2 * pageSide; }
+
+// Characters that separate words: the space, and the no-break space and the
+// tab that documents put where a space goes.
+bool isWordSpace(const Unicode *u, int uLen) {
+    return uLen == 1 && (u[0] == 0x20 || u[0] == 0xA0 || u[0] == 0x09);
 }
 
 bool isLetter(const char *name) {
@@ -172,7 +176,7 @@ void TextPage::addChar(const GfxState *state, double x, double y, double dx, dou
         }
     }
 
-    if (uLen == 1 && u[0] == 0x20) {
+    if (u && isWordSpace(u, uLen)) {
         if (curWord) ++curWord->charLen;
         charPos += nBytes;
         endWord();
@@ -225,7 +229,8 @@ void TextPage::addChar(const GfxState *state, double x, double y, double dx, dou
         // A string that starts far off the page but whose glyphs reach it (a
         // huge text rise) would file its first word at a baseline that no
         // bucket array can span: start that word at the glyph instead.
-        if (curWord && curWord->len == 0 && !baseWithinReach(curWord->base)) {
+        if (curWord && curWord->len == 0 &&
+            !baseWithinReach(curWord->base, std::max(pageWidth, pageHeight))) {
             delete curWord;
             curWord = nullptr;
         }

@@ -41,8 +41,11 @@ class PageRegionsBuilding;
 
 class TextPage {
 public:
-    // The page size cap, points, on both axes.
-    static constexpr double maxPageSize = 1583.0;
+    // The largest page side the text layer takes, points: that of the PDF
+    // format's largest page (200 inches). Every page a document can
+    // describe keeps all its text; only a page beyond it is cut, so that
+    // the baseline buckets of a hostile page stay bounded.
+    static constexpr double maxPageSize = 14400.0;
     // Tiny characters (|advance| < 3 points on both axes) kept per page.
     static constexpr int maxTinyChars = 50000;
 
@@ -53,8 +56,8 @@ public:
     TextPage &operator=(const TextPage &) = delete;
 
     // --- Words and characters (the text pass) ---
-    // Clears the previous page and takes the state's page size, capped at
-    // maxPageSize; a null state gives 0 by 0.
+    // Clears the previous page and takes the state's page size (at most
+    // maxPageSize); a null state gives 0 by 0.
     void startPage(const GfxState *state);
     // Frees every word, line, block and font record; back to an empty page.
     void clear();
@@ -66,7 +69,8 @@ public:
     // One character as the library reports it: start (x, y) and advance
     // (dx, dy) in user space, code c of nBytes bytes, uLen Unicode codes
     // (u may be null when uLen is 0). Characters with non-finite geometry
-    // are dropped (their bytes still count).
+    // are dropped (their bytes still count). A space, a no-break space or a
+    // tab ends the word and is not stored.
     void addChar(const GfxState *state, double x, double y, double dx, double dy, CharCode c,
                  int nBytes, const Unicode *u, int uLen);
     void endWord();
@@ -85,8 +89,9 @@ public:
                   TextLine **lines, int n);
     // Cell font of a line's first word; either argument may be null.
     static void setCellFont(const TextLine *line, xls_cell *cell);
-    // Appends the 8-bit cell text of one Unicode code.
-    static void appendCellChar(std::string &text, Unicode code);
+    // Appends the 8-bit cell text of one Unicode code; false when the code
+    // has no spelling there and added nothing.
+    static bool appendCellChar(std::string &text, Unicode code);
 
     // --- State ---
     double pageWidth = 0, pageHeight = 0;   // points, each at most maxPageSize

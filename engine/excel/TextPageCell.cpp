@@ -37,8 +37,8 @@ void TextPage::setCellFont(const TextLine *line, xls_cell *cell) {
     cell->set_valign(valignTop);
 }
 
-void TextPage::appendCellChar(std::string &text, Unicode code) {
-    textlayer::appendCellChar(text, static_cast<uint32_t>(code));
+bool TextPage::appendCellChar(std::string &text, Unicode code) {
+    return textlayer::appendCellChar(text, static_cast<uint32_t>(code));
 }
 
 }  // namespace textlayer

@@ -46,9 +46,14 @@ double ovy(const TextLine *a, const TextLine *b) {
     return maxOverlapRatio(a->yMin, a->yMax, b->yMin, b->yMax);
 }
 
-void appendLineText(std::string &text, const TextLine *line) {
+// False when a character of the line has no spelling in cell text: the
+// cell then holds text, never a number made of what is left (an arrow
+// before 85 is not the number 85).
+bool appendLineText(std::string &text, const TextLine *line) {
     const int n = std::min<int>(line->len, static_cast<int>(line->text.size()));
-    for (int k = 0; k < n; ++k) TextPage::appendCellChar(text, line->text[k]);
+    bool whole = true;
+    for (int k = 0; k < n; ++k) whole &= TextPage::appendCellChar(text, line->text[k]);
+    return whole;
 }
 
 // One word of at least one character: the only lines whose text may become a
@@ -373,7 +378,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         if (rows > 1) writtenLast[static_cast<size_t>(c)] = last;
 
         std::string text;
-        appendLineText(text, line);
+        const bool whole = appendLineText(text, line);
         if (u >= 2) {
             text += ' ';
             for (int k = 1; k < u; ++k) {
@@ -384,7 +389,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         }
         double value = 0;
         xls_cell *out;
-        if (u == 1 && isSingleWord(line) && readCellNumber(text, value))
+        if (u == 1 && whole && isSingleWord(line) && readCellNumber(text, value))
             out = place.number(firstRow + row, first, value, text);
         else
             out = place.label(firstRow + row, first, text);
@@ -435,8 +440,9 @@ int TextPage::dumpLines(xls_worksheet *sheet, ColumnGrid *grid, int firstRow, do
         }
         std::string text;
         int nChars = 0;
+        bool whole = true;
         for (int k = i; k < end; ++k) {
-            appendLineText(text, lines[k]);
+            whole &= appendLineText(text, lines[k]);
             nChars += lines[k]->len;
             text += ' ';
         }
@@ -445,7 +451,7 @@ int TextPage::dumpLines(xls_worksheet *sheet, ColumnGrid *grid, int firstRow, do
         double value = 0;
         xls_cell *out;
         const std::string bare = text.substr(0, text.size() - 1);
-        if (readCellNumber(bare, value))
+        if (whole && readCellNumber(bare, value))
             out = place.number(firstRow + rows, first, value, bare);
         else
             out = place.label(firstRow + rows, first, text);

@@ -37,6 +37,13 @@ xls_eof_record::xls_eof_record()
     set_type(xls_record_type::eof);
 }
 
+xls_codepage_record::xls_codepage_record(std::uint16_t code_page)
+{
+    set_type(xls_record_type::codepage);
+    append_u16(code_page);
+    seal_length();
+}
+
 xls_window1_record::xls_window1_record()
 {
     set_type(xls_record_type::window1);

@@ -13,6 +13,7 @@ class xls_xf;
 
 namespace xls_record_type {
 constexpr std::uint16_t bof = 0x0809;
+constexpr std::uint16_t codepage = 0x0042;
 constexpr std::uint16_t eof = 0x000A;
 constexpr std::uint16_t window1 = 0x003D;
 constexpr std::uint16_t window2 = 0x023E;
@@ -60,6 +61,13 @@ public:
 class xls_eof_record : public xls_biff_record {
 public:
     xls_eof_record();
+};
+
+// The code page in which readers decode the file's 8-bit text; without it
+// they guess from the user's locale.
+class xls_codepage_record : public xls_biff_record {
+public:
+    explicit xls_codepage_record(std::uint16_t code_page);
 };
 
 class xls_window1_record : public xls_biff_record {

@@ -12,6 +12,7 @@ constexpr int fill_bg_code_9 = 39;  // colour code of palette index 9
 enum gen_state {
     gen_reset,
     gen_bof,
+    gen_codepage,
     gen_window1,
     gen_default_fonts,
     gen_fonts,
@@ -168,8 +169,12 @@ std::unique_ptr<xls_biff_record> xls_global_records::next_record(bool restart)
             state_ = gen_bof;
             break;
         case gen_bof:
-            state_ = gen_window1;
+            state_ = gen_codepage;
             return std::make_unique<xls_bof_record>(xls_substream::globals, xls_limits::biff5);
+        case gen_codepage:
+            // Before every text, the font names included.
+            state_ = gen_window1;
+            return std::make_unique<xls_codepage_record>(xls_limits::code_page);
         case gen_window1:
             state_ = gen_default_fonts;
             return std::make_unique<xls_window1_record>();

@@ -6,6 +6,9 @@
 namespace xls_limits {
 
 constexpr std::uint16_t biff5 = 0x0500;
+// The code page of every 8-bit text of the file (cells, names, property
+// sets): Windows Latin 1.
+constexpr std::uint16_t code_page = 1252;
 
 // BIFF5 worksheets hold rows 0..16383 and columns 0..255.
 constexpr std::uint32_t max_row = 16383;

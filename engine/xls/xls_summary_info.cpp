@@ -1,5 +1,7 @@
 #include "xls_summary_info.h"
 
+#include "xls_limits.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,7 +10,7 @@ namespace {
 
 constexpr std::size_t block_size = 4096;
 constexpr uint32_t section_offset = 48;
-constexpr uint16_t code_page = 1252;
+constexpr uint16_t code_page = xls_limits::code_page;
 
 enum : uint32_t {
     vt_i2 = 0x0002,

@@ -22,6 +22,8 @@ const NumberCase numberCases[] = {
     {"5.", true, 5},
     {" 12", true, 12},          // leading white space is allowed
     {"\t\n12", true, 12},
+    {"\xA0" "12", true, 12},    // a no-break space is a blank
+    {"12\xA0", false, 0},
     {"1e3", true, 1000},
     {"1E-2", true, 0.01},
     {"1d5", true, 100000},      // Fortran-style exponents

@@ -10,37 +10,54 @@ namespace {
 struct CharCase {
     std::vector<uint32_t> codes;
     std::string expected;
+    bool whole;  // every code had a spelling
 };
-
-std::string cellText(const std::vector<uint32_t> &codes) {
-    std::string text;
-    for (uint32_t c : codes) textlayer::appendCellChar(text, c);
-    return text;
-}
 
 TEST(CellText, CharacterTable) {
     const CharCase cases[] = {
-        {{'x', 0x2019, 's'}, "x's"},
-        {{0x2018}, "'"},
-        {{0x201C, 'a', 0x201D}, "\"a\""},
-        {{0x2013}, "-"},
-        {{0xFB00, 0xFB01, 0xFB03}, "fffiffi"},
-        {{12, 97, 19}, "fia0"},                  // ligature and digit bytes
-        {{11}, "ff"},
-        {{14}, "ffi"},
-        {{15, 28}, ",9"},                        // the ends of the digit range
-        {{13, 29, 10}, "\r\x1d\n"},              // bytes just outside it pass as they are
-        {{0}, ""},
-        {{0x20AC, 0x2014, 0xFB02, 0x4E2D}, ""},  // no 8-bit spelling: lost
-        {{0xE9, 0xFF, 0x80}, "\xE9\xFF\x80"},    // Latin-1 passes as its byte
-        {{0x10041}, "A"},                        // only bits 8 to 15 make a code wide
-        {{0x12013}, ""},                         // wide, but not the en dash
-        {{' ', 'a', ' '}, " a "},
+        {{'x', 0x2019, 's'}, "x\x92s", true},
+        {{0x2018, 0x201C, 'a', 0x201D}, "\x91\x93" "a\x94", true},
+        {{0x2013, 0x2014}, "\x96\x97", true},
+        // Every character of code page 1252 beyond Latin-1, in byte order.
+        {{0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+          0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+          0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178},
+         "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95"
+         "\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F",
+         true},
+        // What the code page lacks, spelt plainly.
+        {{0xFB00, 0xFB01, 0xFB02, 0xFB03, 0xFB04}, "fffiflffiffl", true},
+        {{0x2010, 0x2011, 0x2212}, "---", true},
+        {{0x2264, '2', 0x2265}, "<=2>=", true},
+        {{12, 97, 19}, "fia0", true},            // ligature and digit bytes
+        {{11}, "ff", true},
+        {{14}, "ffi", true},
+        {{15, 28}, ",9", true},                  // the ends of the digit range
+        {{13, 29, 10}, "\r\x1d\n", true},        // bytes just outside it pass as they are
+        {{0}, "", false},
+        {{0x4E2D}, "", false},                   // no 8-bit spelling: lost
+        {{'a', 0x2192, 'b'}, "ab", false},
+        // The bytes code page 1252 leaves undefined never reach a cell.
+        {{0x81}, "", false},
+        {{0x8D}, "", false},
+        {{0x8F}, "", false},
+        {{0x90}, "", false},
+        {{0x9D}, "", false},
+        {{0x1008D}, "", false},
+        {{0x80, 0x8E, 0x9F}, "\x80\x8E\x9F", true},  // the other bytes of the range pass
+        {{0xE9, 0xFF, 0xA0}, "\xE9\xFF\xA0", true},  // Latin-1 passes as its byte
+        {{0x10041}, "A", true},                  // only bits 8 to 15 make a code wide
+        {{0x120AC}, "", false},                  // wide, but not the euro sign
+        {{' ', 'a', ' '}, " a ", true},
     };
     for (const CharCase &c : cases) {
         std::string shown;
         for (uint32_t code : c.codes) shown += std::to_string(code) + " ";
-        EXPECT_EQ(cellText(c.codes), c.expected) << "codes " << shown;
+        std::string text;
+        bool whole = true;
+        for (uint32_t code : c.codes) whole &= textlayer::appendCellChar(text, code);
+        EXPECT_EQ(text, c.expected) << "codes " << shown;
+        EXPECT_EQ(whole, c.whole) << "codes " << shown;
     }
 }
 

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,19 +22,6 @@ using sheettest::textAt;
 constexpr double bigPage = 1583;
 
 std::string show(const Converted &c) { return c.ok ? c.sheet().dump().substr(0, 3000) : c.complaint; }
-
-// Every word of every cell of the sheet.
-std::multiset<std::string> words(const Converted &c) {
-    std::multiset<std::string> out;
-    std::istringstream in(c.allText());
-    std::string item;
-    while (std::getline(in, item, '|')) {
-        std::istringstream w(item);
-        std::string word;
-        while (w >> word) out.insert(word);
-    }
-    return out;
-}
 
 void expectWithinBiff5(const Converted &c) {
     for (const auto &cell : c.sheet()["cells"]) {
@@ -63,7 +49,7 @@ TEST(SheetHostile, TenThousandLines) {
     const Converted c = convert(pagePdf(content, {{"F1", "Helvetica"}}, bigPage, bigPage));
     ASSERT_TRUE(c.ok) << c.complaint;
     expectWithinBiff5(c);
-    EXPECT_EQ(words(c), expected);
+    EXPECT_EQ(c.allWords(), expected);
 }
 
 // Three hundred columns side by side: the columns beyond the last one a
@@ -79,7 +65,7 @@ TEST(SheetHostile, MoreColumnsThanASheetHas) {
     const Converted c = convert(pagePdf(content, {{"F1", "Helvetica"}}, bigPage, bigPage));
     ASSERT_TRUE(c.ok) << c.complaint;
     expectWithinBiff5(c);
-    EXPECT_EQ(words(c), expected) << show(c);
+    EXPECT_EQ(c.allWords(), expected) << show(c);
     EXPECT_GT(c.sheet()["ncols"].get<int>(), 200) << "the columns stay apart: " << show(c);
 }
 
@@ -90,7 +76,9 @@ TEST(SheetHostile, CharactersBeyondLatin1) {
     ASSERT_TRUE(c.ok) << c.complaint;
     const auto cell = c.cell(0, 0);
     ASSERT_FALSE(cell.is_null()) << show(c);
-    EXPECT_EQ(cell["value"], "caf\xC3\xA9  \"q\" a-b ");
+    // The code page's own characters beyond Latin-1 keep their bytes.
+    EXPECT_EQ(cell["value"], "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x9Cq\xE2\x80\x9D a\xE2\x80\x93"
+                             "b \xE2\x80\x94");
 }
 
 TEST(SheetHostile, NothingToShowGivesAnEmptySheet) {

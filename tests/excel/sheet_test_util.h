@@ -24,6 +24,8 @@
 
 #include <cmath>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,18 @@ struct Converted {
         }
         return s;
     }
+    // Every word (blank-separated) of every text and number of the sheet.
+    std::multiset<std::string> allWords() const {
+        std::multiset<std::string> out;
+        std::istringstream in(allText());
+        std::string item;
+        while (std::getline(in, item, '|')) {
+            std::istringstream w(item);
+            std::string word;
+            while (w >> word) out.insert(word);
+        }
+        return out;
+    }
     bool merged(int row, int first, int last) const {
         for (const auto &m : sheet()["merged"])
             if (m[0] == row && m[1] == row + 1 && m[2] == first && m[3] == last + 1) return true;
@@ -117,9 +131,10 @@ struct Converted {
 
 // Converts page 1 of `pdf` as the engine's end-of-page step does (coalesce,
 // then dump as the page numbered pageCount + 1), writes the workbook and
-// reads it back. With `tables`, the raster pass's rules are grouped into
-// tables first.
-inline Converted convert(const std::string &pdf, bool tables = false, int pageCount = 0) {
+// reads it back, decoding its text as `reading` says. With `tables`, the
+// raster pass's rules are grouped into tables first.
+inline Converted convert(const std::string &pdf, bool tables = false, int pageCount = 0,
+                         testsupport::text_reading reading = testsupport::text_reading::cp1252) {
     Converted out;
     texttest::ensureGlobalParams();
     std::vector<pdf_uline_processor::line_item> rules;
@@ -149,7 +164,7 @@ inline Converted convert(const std::string &pdf, bool tables = false, int pageCo
         out.complaint = "workbook not written";
         return out;
     }
-    testsupport::oracle_result r = testsupport::read_workbook(path);
+    testsupport::oracle_result r = testsupport::read_workbook(path, reading);
     out.ok = r.ok;
     out.complaint = r.complaint;
     out.book = r.book;

@@ -78,6 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {[] { return word(0, 5, 100, 10, U"a", 0); }, [] { return word(7, 12, 100, 10, U"b", 5); },
                   [] { return word(14.5, 19.5, 100, 10, U"c", 9); }},
                  "abc", 3},
+        // Kerned single glyphs, the tightest gap 0.2: the space never falls
+        // below a tenth of the size, so gaps of 0.6 are no blanks.
+        LineCase{"kernedSinglesMerged",
+                 {[] { return word(0, 5, 100, 10, U"a", 0); }, [] { return word(5.2, 10.2, 100, 10, U"b", 1); },
+                  [] { return word(10.8, 15.8, 100, 10, U"c", 2); }, [] { return word(16.4, 21.4, 100, 10, U"d", 3); }},
+                 "abcd", 1},
+        LineCase{"kernedSinglesWordGap",
+                 {[] { return word(0, 5, 100, 10, U"a", 0); }, [] { return word(5.2, 10.2, 100, 10, U"b", 1); },
+                  [] { return word(11.2, 16.2, 100, 10, U"c", 2); }},
+                 "ab c", 2},
         LineCase{"letterSpacedWiderGap",
                  {[] { return word(0, 5, 100, 10, U"a", 0); }, [] { return word(7, 12, 100, 10, U"b", 1); },
                   [] { return word(15, 20, 100, 10, U"c", 2); }},

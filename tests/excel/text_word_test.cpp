@@ -85,6 +85,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"baseline04", {{100, 700, 5, 'a', 0}, {105, 699.6, 5, 'b', 0}}, "ab"},
         BreakCase{"sizeChange", {{100, 700, 5, 'a', 0}, {105, 700, 5, 'b', 12}}, "a|b"},
         BreakCase{"space", {{100, 700, 5, 'a', 0}, {105, 700, 5, ' ', 0}, {110, 700, 5, 'b', 0}}, "a|b"},
+        // A no-break space and a tab end words as a space does, also
+        // without a width of their own.
+        BreakCase{"noBreakSpace", {{100, 700, 5, 'a', 0}, {105, 700, 0, 0xA0, 0}, {105, 700, 5, 'b', 0}}, "a|b"},
+        BreakCase{"tab", {{100, 700, 5, 'a', 0}, {105, 700, 5, 0x09, 0}, {110, 700, 5, 'b', 0}}, "a|b"},
         BreakCase{"unmappedGap",
                   {{100, 700, 5, 'a', 0}, {105, 700, 5, 0, 0}, {110, 700, 5, 'b', 0}}, "a|b"},
         BreakCase{"unmappedNoWidth",
@@ -156,18 +160,47 @@ TEST(TextWordGeometry, ZeroSizeFontGivesOnePointWideWords) {
     EXPECT_DOUBLE_EQ(words[0]->base, 100);
 }
 
-TEST(TextPageLimits, PageIsCappedAt1583Points) {
-    Driver d(2000, 2000);
-    EXPECT_DOUBLE_EQ(d.page.pageWidth, 1583);
-    EXPECT_DOUBLE_EQ(d.page.pageHeight, 1583);
-    d.chr(1500, 1000, 5, 'a');
+// Large drawings and posters keep their text in every corner.
+TEST(TextPageLimits, LargePagesKeepTextInEveryCorner) {
+    for (double side : {2000.0, 3000.0, 14400.0}) {
+        SCOPED_TRACE(side);
+        Driver d(side, side);
+        EXPECT_DOUBLE_EQ(d.page.pageWidth, side);
+        EXPECT_DOUBLE_EQ(d.page.pageHeight, side);
+        const double far = side - 20;
+        const struct { double x, y; Unicode u; } corners[] = {
+            {10, far, 'a'}, {far, far, 'b'}, {10, 10, 'c'}, {far, 10, 'd'}};
+        for (const auto &c : corners) {
+            d.chr(c.x, c.y, 5, c.u);
+            d.finish();
+        }
+        EXPECT_EQ(poolWords(d.page, 0).size(), 4u);
+        for (Unicode u : {'a', 'b', 'c', 'd'}) {
+            bool found = false;
+            for (const TextWord *w : poolWords(d.page, 0)) found |= w->len == 1 && w->text[0] == u;
+            EXPECT_TRUE(found) << static_cast<char>(u);
+        }
+    }
+}
+
+// A page larger than any the PDF format describes is cut at the largest
+// one, so that its word buckets stay bounded.
+TEST(TextPageLimits, PagesBeyondTheLargestFormatAreCut) {
+    Driver d(1e9, 1e9);
+    EXPECT_DOUBLE_EQ(d.page.pageWidth, TextPage::maxPageSize);
+    EXPECT_DOUBLE_EQ(d.page.pageHeight, TextPage::maxPageSize);
+    d.chr(14000, 1e9 - 14000, 5, 'a');
     d.finish();
-    d.chr(1700, 1000, 5, 'b');  // beyond x
+    d.chr(100, 1e9 - 100, 5, 'b');
     d.finish();
-    d.chr(100, 300, 5, 'c');  // device y 1700
+    d.chr(2e7, 1e9 - 100, 5, 'c');  // beyond x
     d.finish();
-    EXPECT_EQ(joinedWords(d.page, 0), "a");
-    EXPECT_EQ(d.page.charPos, 3);
+    d.chr(100, 1e9 - 2e7, 5, 'd');  // beyond y
+    d.finish();
+    EXPECT_EQ(joinedWords(d.page, 0), "b|a");
+    EXPECT_EQ(d.page.charPos, 4);
+    const TextPool &pool = *d.page.pools[0];
+    EXPECT_LE(pool.maxBaseIdx - pool.minBaseIdx, 2 * 128 + 1 + TextPage::maxPageSize / 4);
 }
 
 TEST(TextPageLimits, TinyCharactersAreCappedUnlessKept) {

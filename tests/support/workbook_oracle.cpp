@@ -4,15 +4,20 @@
 
 #include <unistd.h>
 
+#include <vector>
+
 #ifndef TESTSUPPORT_DIR
 #error "TESTSUPPORT_DIR must name tests/support"
 #endif
 
 namespace testsupport {
 
-oracle_result read_workbook(const std::string &path) {
+oracle_result read_workbook(const std::string &path, text_reading reading) {
     oracle_result r;
-    process_result p = run_process({"/usr/bin/python3", TESTSUPPORT_DIR "/xls_dump.py", path}, 120);
+    std::vector<std::string> command = {"/usr/bin/python3", TESTSUPPORT_DIR "/xls_dump.py"};
+    if (reading == text_reading::as_declared) command.push_back("--as-declared");
+    command.push_back(path);
+    process_result p = run_process(command, 120);
     if (p.exit_code != 0) {
         r.complaint = p.err.empty() ? "reader exited with " + std::to_string(p.exit_code) : p.err;
         return r;

@@ -14,7 +14,12 @@ struct oracle_result {
     nlohmann::json book;      // see tests/support/xls_dump.py for the fields
 };
 
-oracle_result read_workbook(const std::string &path);
+// How the readers decode the workbook's 8-bit text: as code page 1252
+// whatever the file says, or as the file's own CODEPAGE record declares (a
+// workbook without one then reads as ASCII, and accents fail).
+enum class text_reading { cp1252, as_declared };
+
+oracle_result read_workbook(const std::string &path, text_reading reading = text_reading::cp1252);
 
 // ssconvert (Gnumeric) converts the workbook to CSV; returns its standard
 // error, or sets available=false when ssconvert is not installed.

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Reads a workbook with xlrd and olefile and prints what they read as JSON.
 
-Usage: xls_dump.py WORKBOOK
+Usage: xls_dump.py [--as-declared] WORKBOOK
+Cell text is decoded as code page 1252, or with --as-declared as the
+workbook's own CODEPAGE record says (as a reader in any locale would).
 Exit 0 with JSON on stdout; exit 1 with the reader's complaint on stderr.
 """
 import json
@@ -80,14 +82,15 @@ def metadata_json(ole):
     return out
 
 
-def main(path):
+def main(path, as_declared=False):
     ole = olefile.OleFileIO(path)
     streams = ["/".join(s) for s in ole.listdir(streams=True, storages=False)]
     sizes = {s: ole.get_size(s) for s in streams}
     meta = metadata_json(ole)
     ole.close()
 
-    book = xlrd.open_workbook(path, formatting_info=True, encoding_override="cp1252",
+    book = xlrd.open_workbook(path, formatting_info=True,
+                              encoding_override=None if as_declared else "cp1252",
                               logfile=sys.stderr)
     out = {
         "biff_version": book.biff_version,
@@ -106,7 +109,9 @@ def main(path):
 
 if __name__ == "__main__":
     try:
-        sys.exit(main(sys.argv[1]))
+        args = sys.argv[1:]
+        declared = args[:1] == ["--as-declared"]
+        sys.exit(main(args[-1], as_declared=declared))
     except Exception as e:  # the reader's complaint is the test's failure message
         print("%s: %s" % (type(e).__name__, e), file=sys.stderr)
         sys.exit(1)

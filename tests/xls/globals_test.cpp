@@ -44,7 +44,7 @@ TEST(Globals, OneSheetWithoutFormatsInOrder)
     xls_global_records g;
     g.add_sheet_desc(0, 0, "Page_1", 0x0500);
     const auto records = one_pass(g);
-    std::vector<std::uint16_t> expected = {0x0809, 0x003D};
+    std::vector<std::uint16_t> expected = {0x0809, 0x0042, 0x003D};
     expected.insert(expected.end(), 5, 0x0031);
     expected.insert(expected.end(), 16, 0x00E0);
     expected.insert(expected.end(), 6, 0x0293);
@@ -57,10 +57,13 @@ TEST(Globals, OneSheetWithoutFormatsInOrder)
         font_indexes.push_back(f->index());
     EXPECT_EQ(font_indexes, (std::vector<std::uint16_t>{0, 1, 2, 3, 5}));
     EXPECT_EQ(g.default_xfs()[15]->index(), 15);
+    // The code page of the text, before any text.
+    EXPECT_EQ(records[1]->data_length(), 2u);
+    EXPECT_EQ(records[1]->get_u16_at(4), 1252);
     // The fifth default font: option bit 0, family 2.
-    EXPECT_EQ(records[6]->get_u16_at(6), 1);
-    EXPECT_EQ(*records[6]->at(15), 2);
-    EXPECT_EQ(g.size(), 526 + 11 + 6);
+    EXPECT_EQ(records[7]->get_u16_at(6), 1);
+    EXPECT_EQ(*records[7]->at(15), 2);
+    EXPECT_EQ(g.size(), 532 + 11 + 6);
 }
 
 TEST(Globals, WithoutSheetsStylesLeadToEof)
@@ -70,7 +73,7 @@ TEST(Globals, WithoutSheetsStylesLeadToEof)
     ASSERT_GE(types.size(), 2u);
     EXPECT_EQ(types[types.size() - 2], 0x0293);
     EXPECT_EQ(types.back(), 0x000A);
-    EXPECT_EQ(g.size(), 526);
+    EXPECT_EQ(g.size(), 532);
 }
 
 TEST(Globals, SetMembersInUseAreNumberedAfterTheDefaults)
@@ -99,7 +102,7 @@ TEST(Globals, SetMembersInUseAreNumberedAfterTheDefaults)
     EXPECT_EQ(fonts, 6);
     EXPECT_EQ(xfs, 17);
     // The XF record names the font's index of this pass.
-    const auto &last_xf = records[2 + 6 + 16];
+    const auto &last_xf = records[3 + 6 + 16];
     EXPECT_EQ(last_xf->type(), 0x00E0);
     EXPECT_EQ(last_xf->get_u16_at(4), 6);
 }

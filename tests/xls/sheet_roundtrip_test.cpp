@@ -269,3 +269,34 @@ TEST(RoundTripBytes, SameInputSameFile)
     EXPECT_FALSE(a.empty());
     EXPECT_TRUE(a == b);
 }
+
+// Readers decode 8-bit text by the workbook's own CODEPAGE record, and guess
+// from the user's locale (xlrd: ASCII) without one.
+TEST_F(RoundTrip, TextReadsInTheCodePageTheWorkbookDeclares)
+{
+    xls_worksheet *s = book.add_sheet("Page_1");
+    s->label(0, 0, "Caf\xE9 \x80" "12 \x96 \x93ok\x94");
+
+    std::vector<std::uint8_t> stream;
+    while (auto r = book.next_book_record())
+        stream.insert(stream.end(), r->buffer(), r->buffer() + r->length());
+    const auto walk = testsupport::walk_biff(stream);
+    ASSERT_TRUE(walk.ok()) << walk.report();
+    const auto &globals = walk.substreams.at(0);
+    const auto pages = globals.of_type(0x0042);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0]->data.size(), 2u);
+    EXPECT_EQ(pages[0]->u16(0), 1252);
+    const auto fonts = globals.of_type(0x0031);
+    ASSERT_FALSE(fonts.empty());
+    EXPECT_LT(pages[0]->position, fonts[0]->position);
+
+    const std::string path = dir.file("book.xls");
+    ASSERT_EQ(book.dump(path), 0);
+    const auto read = testsupport::read_workbook(path, testsupport::text_reading::as_declared);
+    ASSERT_TRUE(read.ok) << read.complaint;
+    EXPECT_EQ(read.book.at("codepage"), 1252);
+    const json *t = cell(read.book.at("sheets").at(0), 0, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->at("value"), "Caf\xC3\xA9 \xE2\x82\xAC" "12 \xE2\x80\x93 \xE2\x80\x9Cok\xE2\x80\x9D");
+}

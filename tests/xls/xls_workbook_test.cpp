@@ -304,7 +304,7 @@ TEST(Workbook, EmptySheetsFollowTheGlobals)
     wb.add_sheet("Page_2");
     const std::string b = book_bytes(wb);
     const std::uint32_t g = static_cast<std::uint32_t>(wb.globals().size());
-    EXPECT_EQ(g, 526u + 2 * (11 + 6));
+    EXPECT_EQ(g, 532u + 2 * (11 + 6));
     EXPECT_EQ(b.size(), g + 2 * 46);
     std::vector<std::uint32_t> positions;
     for (const biff_record &r : walk_book(b, 2))
