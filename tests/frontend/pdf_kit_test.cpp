@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -103,6 +104,11 @@ private:
             write_file(at, testsupport::damage_at(plain, plain.rfind("startxref\n") + 10, "9999"));
         } else if (name == "truncated.pdf") {
             write_file(at, testsupport::truncated(plain, 40));
+        } else if (name == "header_at_1000.pdf") {
+            write_file(at, std::string(1000, 'x') + plain);
+        } else if (name == "header_at_1020.pdf") {
+            // The header's last byte lies beyond the first 1,024.
+            write_file(at, std::string(1020, 'x') + plain);
         } else if (name == "not_a_pdf.pdf") {
             write_file(at, "This is a plain text file.\nNothing more.\n");
         } else if (name == "empty.pdf") {
@@ -215,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnalysisCase{"Aes256WrongInvalidUtf8", "aes_256.pdf", std::string(10000, '\xC3'), false, true},
         AnalysisCase{"Rc4Wrong20000Bytes", "rc4_128.pdf", std::string(20000, 'z'), false, true},
         AnalysisCase{"ForeignFilter", "foreign_filter.pdf", user_pw, false, true},
+        AnalysisCase{"HeaderWithinFirstKilobyte", "header_at_1000.pdf", "", true, false},
+        AnalysisCase{"HeaderEndsBeyondFirstKilobyte", "header_at_1020.pdf", "", false, false},
         AnalysisCase{"Truncated", "truncated.pdf", "", false, false},
         AnalysisCase{"NotAPdf", "not_a_pdf.pdf", "", false, false},
         AnalysisCase{"EmptyFile", "empty.pdf", "", false, false},
@@ -298,6 +306,23 @@ TEST(AnalyseLargeFile, SizeBeyondThirtyTwoBits)
     EXPECT_EQ(item(kit, TQuickPDF0726::itemFileSize), std::to_string(size));
     EXPECT_EQ(item(kit, TQuickPDF0726::itemPageCount), "1");
     EXPECT_EQ(item(kit, TQuickPDF0726::itemEncrypted), "0");
+}
+
+// Without a header in the first kilobyte the file is refused at once: the
+// library alone reads its way through gigabytes of zeros for minutes.
+TEST(AnalyseLargeFile, ZerosNamedPdfAreRefusedAtOnce)
+{
+    temp_dir dir;
+    const std::string path = dir.file("zeros.pdf");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, std::int64_t(2) << 30), 0);
+    ::close(fd);
+    TQuickPDF0726 kit;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(silently([&] { return kit.PdfAnalyse(q(path), QString()); }));
+    EXPECT_EQ(silently([&] { return kit.PdfDecryptCopy(q(path), q(dir.file("copy.pdf")), QString()); }), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 struct CopyCase {
