@@ -1,0 +1,11 @@
+# The main window: the program's form with scripted dialogs and a recorder
+# for the busy window, its batch with the fake and the real converter, and
+# the real busy window and program on virtual X servers.
+add_library(frontend_main_window_support STATIC ${CMAKE_CURRENT_LIST_DIR}/main_window_fixture.cpp)
+target_include_directories(frontend_main_window_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(frontend_main_window_support PUBLIC frontend_forms frontend_test_support frontend_test_fixtures)
+
+add_executable(frontend_main_window_tests
+    ${CMAKE_CURRENT_LIST_DIR}/frm_Main_add_test.cpp)
+target_link_libraries(frontend_main_window_tests PRIVATE frontend_main_window_support qt_test_main)
+quorvin_offscreen_tests(frontend_main_window_tests "frontend.main_window.")
