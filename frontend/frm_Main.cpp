@@ -110,6 +110,7 @@ TfrmMain::TfrmMain(MainWindowContext context, QWidget *parent)
       context_(std::move(context)),
       tempFolder_(context_.tempPath)
 {
+    setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

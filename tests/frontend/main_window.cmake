@@ -6,6 +6,8 @@ target_include_directories(frontend_main_window_support PUBLIC ${CMAKE_CURRENT_L
 target_link_libraries(frontend_main_window_support PUBLIC frontend_forms frontend_test_support frontend_test_fixtures)
 
 add_executable(frontend_main_window_tests
-    ${CMAKE_CURRENT_LIST_DIR}/frm_Main_add_test.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/frm_Main_add_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_Main_layout_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_Main_list_test.cpp)
 target_link_libraries(frontend_main_window_tests PRIVATE frontend_main_window_support qt_test_main)
 quorvin_offscreen_tests(frontend_main_window_tests "frontend.main_window.")
