@@ -8,9 +8,10 @@ target_link_libraries(frontend_main_window_support PUBLIC frontend_forms fronten
 add_executable(frontend_main_window_tests
     ${CMAKE_CURRENT_LIST_DIR}/frm_Main_add_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frm_Main_batch_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/frm_Main_e2e_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frm_Main_layout_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/frm_Main_list_test.cpp)
-target_link_libraries(frontend_main_window_tests PRIVATE frontend_main_window_support qt_test_main)
+target_link_libraries(frontend_main_window_tests PRIVATE frontend_main_window_support engine_resource qt_test_main)
 target_compile_definitions(frontend_main_window_tests PRIVATE FAKE_ENGINE="$<TARGET_FILE:frontend_fake_engine>")
 add_dependencies(frontend_main_window_tests frontend_fake_engine)
 quorvin_offscreen_tests(frontend_main_window_tests "frontend.main_window.")
