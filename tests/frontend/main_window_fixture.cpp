@@ -65,6 +65,8 @@ TfrmMain &MainWindowTest::makeWindow(const std::function<void(MainWindowContext 
     context.busyWindow = std::move(recorder);
     if (adjust)
         adjust(context);
+    if (context.busyWindow.get() != busy_)
+        busy_ = nullptr;  // replaced by the test
     window_ = std::make_unique<TfrmMain>(std::move(context));
     return *window_;
 }

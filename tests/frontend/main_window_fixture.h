@@ -106,6 +106,7 @@ protected:
     ScriptedDialogs dialogs_;
     // The paths the password prompts showed, in order.
     std::vector<QString> promptedFiles_;
+    // The window's recorder; null when the test gave it another control.
     BusyWindowRecorder *busy_ = nullptr;
     std::unique_ptr<TfrmMain> window_;
 };
