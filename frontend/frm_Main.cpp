@@ -165,6 +165,11 @@ void TfrmMain::buildList()
     lv->setWordWrap(false);
     lv->setCornerButtonEnabled(false);
     lv->setIconSize(QSize(16, 16));
+    // Only the condensed face fits "Succeed" beside its image in the
+    // 70-pixel status column.
+    QFont listFont = lv->font();
+    listFont.setStretch(QFont::Condensed);
+    lv->setFont(listFont);
     lv->verticalHeader()->hide();
     lv->verticalHeader()->setDefaultSectionSize(ListRowHeight);
     QHeaderView *header = lv->horizontalHeader();

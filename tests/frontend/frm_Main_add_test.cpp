@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AddCase{"TypedNameThatDoesNotExist", Doc::Missing, {Cancel}, false, "", false},
                       AddCase{"Folder", Doc::Folder, {Cancel}, false, "", false},
                       AddCase{"TwoGigabytesOfZeros", Doc::ZerosTwoGiB, {Cancel}, false, "", false}),
-    [](const ::testing::TestParamInfo<AddCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 struct OptionsCase {
     const char *name;
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionsCase{"PagesWithoutTyping", true, false, QString(), true, "1-2", true},
                       OptionsCase{"TablesOff", true, true, QString(), false, "", false},
                       OptionsCase{"CancelGivesAllPagesAndTables", false, false, QString(), false, "", true}),
-    [](const ::testing::TestParamInfo<OptionsCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 // The working copy cannot be written: the row keeps the protected file and
 // its password, and nothing is reported.

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"ChosenFolderForACopy", Edit::ExistingWithoutSlash, true},
                       TargetCase{"MissingFolderIsMade", Edit::Missing, false},
                       TargetCase{"OnlyOneLevelIsMade", Edit::TwoLevelsMissing, false}),
-    [](const ::testing::TestParamInfo<TargetCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 enum class Engine { Fake, CannotStart };
 
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Engine::Fake, true},
         VerdictCase{"CannotStart", {}, errorBox + "The converter could not be started: ", Engine::CannotStart, false,
                     true}),
-    [](const ::testing::TestParamInfo<VerdictCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 // Rows of every kind in one batch; the bar counts the successes; a second
 // batch finds every row handled.

@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error:\nDestination path does not exist. Please verify the correct path was given.\n"},
         MishapCase{"EarlierWorkbookSurvivesAFailedRun", Mishap::BadRangeOverAnEarlierWorkbook,
                    "Error:\nInvalid page range\n"}),
-    [](const ::testing::TestParamInfo<MishapCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 }  // namespace
 }  // namespace frontendtest

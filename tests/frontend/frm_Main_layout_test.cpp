@@ -3,6 +3,8 @@
 // tags, the pictures, and the window's caption, size and fonts.
 #include "main_window_fixture.h"
 
+#include "form_test_support.h"
+
 #include "document_list.h"
 #include "main_pictures.h"
 #include "output_setting_group.h"
@@ -27,17 +29,6 @@ namespace frontendtest {
 namespace {
 
 using LayoutTest = MainWindowTest;
-
-QString textOf(const QWidget &control)
-{
-    if (auto *button = qobject_cast<const QAbstractButton *>(&control))
-        return button->text();
-    if (auto *label = qobject_cast<const QLabel *>(&control))
-        return label->text();
-    if (auto *group = qobject_cast<const QGroupBox *>(&control))
-        return group->title();
-    return QString();
-}
 
 constexpr int FromHint = -1;
 
@@ -89,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ControlCase{"btnDecrypt", "QPushButton", "Panel5", "&Convert", 152, 5, 112, 30,
                                   "Start Convert ..."},
                       ControlCase{"btnExit", "QPushButton", "Panel5", "E&xit", 490, 5, 112, 30, "Exit"}),
-    [](const ::testing::TestParamInfo<ControlCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 TEST_F(LayoutTest, WindowHasItsCaptionFixedSizeAndFonts)
 {

@@ -100,7 +100,7 @@ TEST_P(CloseQuestion, ClosesOnlyOnYes)
 INSTANTIATE_TEST_SUITE_P(Window, CloseQuestion,
                          ::testing::Values(CloseCase{"CloseYes", false, true}, CloseCase{"CloseNo", false, false},
                                            CloseCase{"ExitYes", true, true}, CloseCase{"ExitNo", true, false}),
-                         [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+                         NamedCase());
 
 // What the menu offers: Remove and View need a selected row, Clear all a row.
 struct EnablingCase {
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(List, MenuEnabling,
                          ::testing::Values(EnablingCase{"NoRows", 0, -1, false, false, false},
                                            EnablingCase{"RowsWithoutSelection", 2, -1, false, true, false},
                                            EnablingCase{"SelectedRow", 2, 1, true, true, true}),
-                         [](const ::testing::TestParamInfo<EnablingCase> &info) { return std::string(info.param.name); });
+                         NamedCase());
 
 struct RemoveCase {
     const char *name;
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RemoveCase{"RemoveWithoutSelection", false, -1, true, {"a.pdf", "b.pdf", "c.pdf"}},
                       RemoveCase{"ClearYes", true, 0, true, {}},
                       RemoveCase{"ClearNo", true, 0, false, {"a.pdf", "b.pdf", "c.pdf"}}),
-    [](const ::testing::TestParamInfo<RemoveCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 enum class Viewed { Source, Target };
 
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"TargetGone", Viewed::Target, "Succeed", false, true, false},
                       ViewCase{"TargetOfAFailedRow", Viewed::Target, "Failed", true, true, false},
                       ViewCase{"TargetOfASkippedRow", Viewed::Target, "Skip", true, true, false}),
-    [](const ::testing::TestParamInfo<ViewCase> &info) { return std::string(info.param.name); });
+    NamedCase());
 
 using HelpTest = MainWindowTest;
 

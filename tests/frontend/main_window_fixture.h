@@ -26,6 +26,15 @@ inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.
 
 namespace frontendtest {
 
+// Names each case of a parameterised test after its `name`.
+struct NamedCase {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case> &info) const
+    {
+        return info.param.name;
+    }
+};
+
 // One call of the busy-window control, with the number of message boxes
 // shown before it.
 struct BusyCall {
