@@ -24,10 +24,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -51,6 +53,20 @@ int openRegularFile(const QByteArray &path, struct stat &st)
         return -1;
     }
     return fd;
+}
+
+// Readers accept the "%PDF-" header anywhere in the first 1,024 bytes.
+// Without one Poppler still tries, rebuilding the cross-reference table by
+// reading the whole file: minutes on the window thread for a large file of
+// anything else (gigabytes of zeros named ".pdf").
+bool hasPdfHeader(int fd)
+{
+    char head[1024];
+    ssize_t n;
+    do {
+        n = ::pread(fd, head, sizeof head, 0);
+    } while (n < 0 && errno == EINTR);
+    return n > 0 && std::string_view(head, static_cast<size_t>(n)).find("%PDF-") != std::string_view::npos;
 }
 
 // "R" of the trailer's "Encrypt" dictionary, 0 when there is none or it cannot
@@ -89,6 +105,10 @@ std::optional<OpenedDocument> openDocument(const QString &path, const QString &t
     struct stat st {};
     const int fd = openRegularFile(QFile::encodeName(path), st);
     if (fd < 0) return std::nullopt;
+    if (!hasPdfHeader(fd)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     const std::unique_ptr<GooFile> file = GooFile::open(fd);
     if (!file) {
         ::close(fd);

@@ -11,7 +11,8 @@
 // password is traced, printed or kept beyond the call that uses it.
 //
 // One object serves one add of one document, on one thread. Nothing it does
-// blocks on a FIFO or follows a link when it writes.
+// blocks on a FIFO or follows a link when it writes. The calls are virtual so
+// that a test can stand in for a kit that reports what this one never does.
 #pragma once
 
 #include <QString>
@@ -27,6 +28,7 @@ public:
     static constexpr int itemEncrypted = 20;   // "1" encrypted, "0" not
 
     TQuickPDF0726() = default;
+    virtual ~TQuickPDF0726() = default;
     TQuickPDF0726(const TQuickPDF0726 &) = delete;
     TQuickPDF0726 &operator=(const TQuickPDF0726 &) = delete;
 
@@ -34,17 +36,18 @@ public:
     // and as the user password; an unencrypted document opens whatever the
     // password. True when the document opened: its analysis replaces the
     // previous one. False, with no analysis, for a file that cannot be opened
-    // with that password, a damaged file or one that is no PDF, a folder, a
-    // FIFO or a missing file.
-    bool PdfAnalyse(const QString &path, const QString &password);
+    // with that password, a damaged file, one that is no PDF (also one
+    // without "%PDF-" in its first 1,024 bytes, which is refused at once), a
+    // folder, a FIFO or a missing file.
+    virtual bool PdfAnalyse(const QString &path, const QString &password);
 
     // Item `item` of the current analysis as a decimal text: the file size in
     // bytes (64-bit, any size), the page count, or "1"/"0" for encryption.
     // Empty for any other item and when there is no analysis.
-    QString PdfAnalysisItem(int item) const;
+    virtual QString PdfAnalysisItem(int item) const;
 
     // Forgets the current analysis; harmless when there is none.
-    void PdfReleaseAnalysis();
+    virtual void PdfReleaseAnalysis();
 
     // Writes `destination` as an unencrypted copy of the PDF `source`, opened
     // with `password` (as for PdfAnalyse). The destination is created, never
@@ -52,7 +55,7 @@ public:
     // when the copy was written, 0 otherwise (the password does not open the
     // document, the destination exists or cannot be created, reading or
     // writing fails); a partly written destination is removed.
-    int PdfDecryptCopy(const QString &source, const QString &destination, const QString &password);
+    virtual int PdfDecryptCopy(const QString &source, const QString &destination, const QString &password);
 
 private:
     struct Analysis {

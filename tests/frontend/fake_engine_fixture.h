@@ -14,6 +14,24 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// Writes the fake engine's script: one command a line.
+inline bool WriteFakeEngineScript(const QString &path, const QStringList &lines)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    return script.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') > 0;
+}
+
+// The NUL-ended fields of a file the fake engine's `record` wrote.
+inline QList<QByteArray> RecordedFields(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) return {};
+    QList<QByteArray> parts = in.readAll().split('\0');
+    if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
+    return parts;
+}
+
 class FakeEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,22 +47,9 @@ protected:
 
     QString path(const QString &name) const { return folder.filePath(name); }
 
-    void setScript(const QStringList &lines) const
-    {
-        QFile script(path("script"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        script.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-    }
+    void setScript(const QStringList &lines) const { ASSERT_TRUE(WriteFakeEngineScript(path("script"), lines)); }
 
-    // The record file's NUL-ended fields (what `record` wrote).
-    static QList<QByteArray> fields(const QString &file)
-    {
-        QFile in(file);
-        if (!in.open(QIODevice::ReadOnly)) return {};
-        QList<QByteArray> parts = in.readAll().split('\0');
-        if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
-        return parts;
-    }
+    static QList<QByteArray> fields(const QString &file) { return RecordedFields(file); }
 
     QTemporaryDir folder;
     QString enginePath;

@@ -1,5 +1,6 @@
 // Every control of the three dialogs and of the output group: its name,
 // kind, text and place, and each window's caption and fixed size.
+#include "form_test_support.h"
 #include "frm_About.h"
 #include "frm_Params.h"
 #include "frm_Password.h"
@@ -33,19 +34,6 @@ std::unique_ptr<QWidget> makeForm(Form form)
         return std::make_unique<OutputSettingGroup>(QStringLiteral("/nonexistent/Tabulark.ini"));
     }
     return nullptr;
-}
-
-QString textOf(const QWidget &control)
-{
-    if (auto *button = qobject_cast<const QAbstractButton *>(&control))
-        return button->text();
-    if (auto *label = qobject_cast<const QLabel *>(&control))
-        return label->text();
-    if (auto *group = qobject_cast<const QGroupBox *>(&control))
-        return group->title();
-    if (auto *edit = qobject_cast<const QLineEdit *>(&control))
-        return edit->text();
-    return QString();
 }
 
 constexpr int FromHint = -1;  // a size the control asks for itself

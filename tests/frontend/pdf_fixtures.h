@@ -2,6 +2,7 @@
 // make of them.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -17,5 +18,16 @@ std::optional<std::string> unencrypted_title(const std::string &path);
 
 // True when `qpdf --show-encryption` reports `path` as not encrypted.
 bool qpdf_sees_no_encryption(const std::string &path);
+
+// Writes `pdf` with its last object and the cross-reference table moved to
+// `offset`, behind a hole: a file of that size that takes almost no room, and
+// whose reader needs 64-bit offsets. (The hole follows complete objects: the
+// library would crawl through a hole right after the header.) Returns the
+// file's size, -1 on failure.
+std::int64_t write_sparse_pdf(const std::string &path, const std::string &pdf, std::int64_t offset);
+
+// Makes `path` a file of `size` zero bytes that takes no room; false on
+// failure.
+bool write_sparse_zeros(const std::string &path, std::int64_t size);
 
 }  // namespace frontendtest

@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -103,6 +104,11 @@ private:
             write_file(at, testsupport::damage_at(plain, plain.rfind("startxref\n") + 10, "9999"));
         } else if (name == "truncated.pdf") {
             write_file(at, testsupport::truncated(plain, 40));
+        } else if (name == "header_at_1000.pdf") {
+            write_file(at, std::string(1000, 'x') + plain);
+        } else if (name == "header_at_1020.pdf") {
+            // The header's last byte lies beyond the first 1,024.
+            write_file(at, std::string(1020, 'x') + plain);
         } else if (name == "not_a_pdf.pdf") {
             write_file(at, "This is a plain text file.\nNothing more.\n");
         } else if (name == "empty.pdf") {
@@ -215,6 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnalysisCase{"Aes256WrongInvalidUtf8", "aes_256.pdf", std::string(10000, '\xC3'), false, true},
         AnalysisCase{"Rc4Wrong20000Bytes", "rc4_128.pdf", std::string(20000, 'z'), false, true},
         AnalysisCase{"ForeignFilter", "foreign_filter.pdf", user_pw, false, true},
+        AnalysisCase{"HeaderWithinFirstKilobyte", "header_at_1000.pdf", "", true, false},
+        AnalysisCase{"HeaderEndsBeyondFirstKilobyte", "header_at_1020.pdf", "", false, false},
         AnalysisCase{"Truncated", "truncated.pdf", "", false, false},
         AnalysisCase{"NotAPdf", "not_a_pdf.pdf", "", false, false},
         AnalysisCase{"EmptyFile", "empty.pdf", "", false, false},
@@ -253,51 +261,32 @@ TEST(AnalysisItems, OnlyTheThreeItemsAndOnlyWhileAnalysed)
     EXPECT_EQ(item(kit, 20), "");
 }
 
-// A cross-reference entry of an object in use at `offset`.
-std::string xref_entry(long long offset)
-{
-    char entry[32];
-    std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", offset);
-    return entry;
-}
-
-// Writes `pdf` with its last object and the cross-reference table moved to
-// `offset`, behind a hole: a file of that size that takes almost no room, and
-// whose reader needs 64-bit offsets. (The hole follows complete objects: the
-// library would crawl through a hole right after the header.) Returns the
-// file's size, -1 on failure.
-std::int64_t write_sparse_pdf(const std::string &path, const std::string &pdf, std::int64_t offset)
-{
-    const size_t xref = pdf.rfind("\nxref\n") + 1;
-    const size_t last = pdf.rfind('\n', pdf.rfind(" 0 obj\n", xref)) + 1;
-    const std::int64_t shift = offset - static_cast<std::int64_t>(last);
-    std::string tail = pdf.substr(last, pdf.rfind("startxref\n") - last);
-    const std::string old_entry = xref_entry(static_cast<long long>(last));
-    const size_t at = tail.find(old_entry);
-    if (at == std::string::npos) return -1;
-    tail.replace(at, old_entry.size(), xref_entry(offset));
-    tail += "startxref\n" + std::to_string(static_cast<std::int64_t>(xref) + shift) + "\n%%EOF\n";
-
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    const bool ok = ::pwrite(fd, pdf.data(), last, 0) == static_cast<ssize_t>(last) &&
-                    ::pwrite(fd, tail.data(), tail.size(), offset) == static_cast<ssize_t>(tail.size());
-    ::close(fd);
-    return ok ? offset + static_cast<std::int64_t>(tail.size()) : -1;
-}
-
 TEST(AnalyseLargeFile, SizeBeyondThirtyTwoBits)
 {
     temp_dir dir;
     const std::string path = dir.file("huge.pdf");
     const std::int64_t five_gib = std::int64_t(5) << 30;
-    const std::int64_t size = write_sparse_pdf(path, frontendtest::titled_pdf(title), five_gib);
+    const std::int64_t size = frontendtest::write_sparse_pdf(path, frontendtest::titled_pdf(title), five_gib);
     ASSERT_GT(size, five_gib);
     TQuickPDF0726 kit;
     ASSERT_TRUE(silently([&] { return kit.PdfAnalyse(q(path), QString()); }));
     EXPECT_EQ(item(kit, TQuickPDF0726::itemFileSize), std::to_string(size));
     EXPECT_EQ(item(kit, TQuickPDF0726::itemPageCount), "1");
     EXPECT_EQ(item(kit, TQuickPDF0726::itemEncrypted), "0");
+}
+
+// Without a header in the first kilobyte the file is refused at once: the
+// library alone reads its way through gigabytes of zeros for minutes.
+TEST(AnalyseLargeFile, ZerosNamedPdfAreRefusedAtOnce)
+{
+    temp_dir dir;
+    const std::string path = dir.file("zeros.pdf");
+    ASSERT_TRUE(frontendtest::write_sparse_zeros(path, std::int64_t(2) << 30));
+    TQuickPDF0726 kit;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(silently([&] { return kit.PdfAnalyse(q(path), QString()); }));
+    EXPECT_EQ(silently([&] { return kit.PdfDecryptCopy(q(path), q(dir.file("copy.pdf")), QString()); }), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
 }
 
 struct CopyCase {

@@ -2,6 +2,8 @@
 
 #include "run_process.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -121,8 +123,32 @@ std::string damage_at(std::string pdf, size_t offset, const std::string &replace
 
 std::string truncated(const std::string &pdf, size_t n) { return pdf.substr(0, n); }
 
+namespace {
+
+// qpdf reads a password that starts with "-" on its command line as an
+// option; its job file takes any text.
+bool qpdf_encrypt_by_job(const std::string &in, const std::string &out, const std::string &user,
+                         const std::string &owner, int bits, bool aes) {
+    nlohmann::json key = nlohmann::json::object();
+    if (bits == 128) key["useAes"] = aes ? "y" : "n";
+    const nlohmann::json job = {
+        {"inputFile", in},
+        {"outputFile", out},
+        {"allowWeakCrypto", ""},
+        {"encrypt", {{"userPassword", user}, {"ownerPassword", owner}, {std::to_string(bits) + "bit", key}}}};
+    const std::string job_file = out + ".job.json";
+    write_file(job_file, job.dump());
+    process_result r = run_process({"qpdf", "--job-json-file=" + job_file}, 60);
+    std::remove(job_file.c_str());
+    return r.exit_code == 0 || r.exit_code == 3;
+}
+
+}  // namespace
+
 bool qpdf_encrypt(const std::string &in, const std::string &out, const std::string &user,
                   const std::string &owner, int bits, bool aes) {
+    if (user.rfind('-', 0) == 0 || owner.rfind('-', 0) == 0)
+        return qpdf_encrypt_by_job(in, out, user, owner, bits, aes);
     std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--encrypt", user, owner,
                                      std::to_string(bits)};
     if (bits == 128) args.push_back(aes ? "--use-aes=y" : "--use-aes=n");

@@ -54,7 +54,7 @@ std::string damage_at(std::string pdf, size_t offset, const std::string &replace
 std::string truncated(const std::string &pdf, size_t n);
 
 // Encrypts with `qpdf --encrypt`. bits is 40, 128 or 256; aes picks AES for
-// 128 bits. Returns false when qpdf fails.
+// 128 bits. Passwords may start with "-". Returns false when qpdf fails.
 bool qpdf_encrypt(const std::string &in, const std::string &out, const std::string &user,
                   const std::string &owner, int bits, bool aes);
 

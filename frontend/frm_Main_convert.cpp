@@ -1,0 +1,137 @@
+// The batch: the converter written into the private temporary folder, run
+// once for each row not yet handled, each run judged and its row marked; the
+// folder cleared afterwards, whatever happened.
+#include "frm_Main.h"
+
+#include "document_list.h"
+#include "engine_command.h"
+#include "engine_extract.h"
+#include "engine_verdict.h"
+#include "frm_Main_texts.h"
+#include "main_pictures.h"
+#include "output_setting_group.h"
+#include "target_path.h"
+#include "untCommon.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QTableView>
+
+#include <algorithm>
+
+void TfrmMain::btnDecryptClick()
+{
+    if (Busy() || adding_)
+        return;
+    bool engineWritten = false;
+    {
+        const BusyPhase busy(*this);
+        const auto cleanUp = qScopeGuard([this] {
+            tempFolder_.clear();
+            emptyProgress(0);
+        });
+        engineWritten = convertList();
+    }
+    if (!engineWritten)
+        endWithoutQuestion();
+}
+
+bool TfrmMain::convertList()
+{
+    const QString folder = tempFolder_.path();
+    const ExtractResult engine =
+        folder.isEmpty() ? ExtractResult() : ExtractResource(context_.engineSource, folder);
+    if (!engine.ok) {
+        MsgBox(CoreFileCorruptMessage(), mkInformation);
+        return false;
+    }
+    const int count = lvItems->rowCount();
+    emptyProgress(count);
+    int successes = 0;
+    for (int row = 0; row < count; ++row)
+        convertRow(row, engine.enginePath, successes);
+    activateWindow();
+    if (successes > 0)
+        MsgBox(QStringLiteral("Conversion Completed."), mkInformation);
+    return true;
+}
+
+void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
+{
+    lv->selectRow(row);
+    TPDFState &state = *lvItems->state(row);
+    const TPDFState snapshot = state;
+    if (snapshot.Processed)
+        return;
+    if (!snapshot.Convertible) {
+        lvItems->setStatus(row, QLatin1String(StatusSkip), ImageHandled);
+        state.Processed = true;
+        return;
+    }
+
+    const bool samePath = grbWhere->rbtOutputSamePath->isChecked();
+    TargetRequest request;
+    request.mode = samePath ? OutputMode::SamePath : OutputMode::Customize;
+    request.sourceFolder = lvItems->subItems(row).folder;
+    request.sourcePath = snapshot.SourcePath;
+    request.outPathText = grbWhere->edtOutPath->text();
+    request.documentsFolder = grbWhere->DocumentsFolder();
+    const TargetPlan plan = PlanTargetPath(request);
+    if (!samePath)
+        grbWhere->edtOutPath->setText(plan.outPathText);
+    state.TargetPath = plan.targetPath;
+
+    EngineJob job;
+    job.targetPath = plan.targetPath;
+    job.sourcePath = snapshot.SourcePath;
+    job.sourceIsWorkingCopy = isWorkingCopy(snapshot.SourcePath);
+    job.password = snapshot.Password;
+    job.graphics = snapshot.Graphics;
+    job.pageRange = snapshot.PageRange;
+
+    const auto closeProgress = qScopeGuard([this] { CloseProgress(QLatin1String(ProgressTitle)); });
+    const BusyScope hourglass;
+    RowVerdict verdict;
+    if (CanRunWithoutPassword(job)) {
+        ShowProgress(50, QLatin1String(ProgressTitle),
+                     QStringLiteral("Converting [%1] ...").arg(QFileInfo(snapshot.SourcePath).fileName()));
+        verdict = JudgeRun(RunEngine(BuildEngineCommand(enginePath, job), context_.engineLimits));
+    } else {
+        verdict = UnpreparedDocumentVerdict();
+    }
+    lvItems->setStatus(row, verdict.status, verdict.image);
+    if (!verdict.keepTargetPath)
+        state.TargetPath.clear();
+    state.Processed = true;
+    if (verdict.succeeded) {
+        StepProgress();
+        ++successes;
+    } else {
+        // The box comes after the busy window has gone.
+        CloseProgress(QLatin1String(ProgressTitle));
+        MsgBox(verdict.boxText, mkInformation);
+    }
+}
+
+bool TfrmMain::isWorkingCopy(const QString &path)
+{
+    const QString folder = tempFolder_.path();
+    return !folder.isEmpty() && path.startsWith(folder + QLatin1Char('/'));
+}
+
+void TfrmMain::StepProgress()
+{
+    pb->setValue(pb->value() + 1);
+    QCoreApplication::processEvents();
+}
+
+void TfrmMain::emptyProgress(int maximum)
+{
+    // A range of 0 to 0 would show Qt's busy animation, not an empty bar.
+    pb->setRange(0, std::max(maximum, 1));
+    pb->setValue(0);
+}

@@ -1,0 +1,167 @@
+// The main window's batch with the real converter carried as a resource:
+// plain, protected and owner-protected documents become workbooks that xlrd
+// reads; the converter's own failures reach the rows and boxes unchanged, and
+// a failed run leaves an earlier workbook as it was.
+#include "main_window_fixture.h"
+
+#include "document_list.h"
+#include "engine_resource.h"
+#include "main_pictures.h"
+#include "output_setting_group.h"
+#include "run_process.h"
+#include "unwritable_folder.h"
+#include "workbook_oracle.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+#include <optional>
+#include <ostream>
+
+namespace frontendtest {
+namespace {
+
+const QString errorBox = QStringLiteral("Error Message: \r\n\r\n");
+// A quote, a blank, a letter beyond ASCII and a trailing backslash.
+const std::string awkwardPassword = "q\"uo t\xC3\xA9\\";
+
+class RealEngineTest : public MainWindowTest {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(InitEngineResource()); }
+
+    TfrmMain &makeEngineWindow()
+    {
+        TfrmMain &window = makeWindow([](MainWindowContext &context) { context.engineSource = EngineResourcePath(); });
+        window.grbWhere->rbtOutputSamePath->click();
+        return window;
+    }
+    void convert() const { window_->btnDecrypt->click(); }
+
+    // The texts of the workbook's cells, sheet by sheet, as xlrd reads them.
+    static std::vector<std::pair<std::string, std::vector<std::string>>> sheets(const QString &workbook)
+    {
+        const testsupport::oracle_result book = testsupport::read_workbook(workbook.toStdString());
+        EXPECT_TRUE(book.ok) << book.complaint;
+        std::vector<std::pair<std::string, std::vector<std::string>>> found;
+        if (!book.ok)
+            return found;
+        for (const auto &sheet : book.book["sheets"]) {
+            std::vector<std::string> texts;
+            for (const auto &cell : sheet["cells"])
+                texts.push_back(cell["value"].get<std::string>());
+            found.emplace_back(sheet["name"].get<std::string>(), texts);
+        }
+        return found;
+    }
+};
+
+TEST_F(RealEngineTest, BatchOfPlainAndProtectedDocuments)
+{
+    const QString plain = writePlain(QStringLiteral("plain report.pdf"));
+    const QString aes = writeEncrypted(QStringLiteral("aes report.pdf"), awkwardPassword, "owner pw");
+    const QString ownerOnly = writeEncrypted(QStringLiteral("owner only.pdf"), "", "owner pw");
+    const QString badRange = writePlain(QStringLiteral("bad range.pdf"));
+    makeEngineWindow();
+    ASSERT_TRUE(window_->AddPdf(plain));
+    dialogs_.scripts.push_back(typePassword(QString::fromStdString(awkwardPassword)));
+    ASSERT_TRUE(window_->AddPdf(aes));
+    ASSERT_TRUE(window_->AddPdf(ownerOnly));
+    dialogs_.scripts.push_back(chooseOptions(false, QStringLiteral("abc"), true));
+    ASSERT_TRUE(window_->AddPdf(badRange));
+    convert();
+
+    const std::vector<std::pair<std::string, std::vector<std::string>>> hello{{"Page_1", {"Hello"}}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(row(i).caption, "Succeed") << i;
+        EXPECT_EQ(row(i).image, ImageHandled) << i;
+        const QString expected = document(QFileInfo(row(i).fileName).completeBaseName() + QStringLiteral(".xls"));
+        EXPECT_EQ(state(i).TargetPath, expected);
+        EXPECT_EQ(sheets(expected), hello) << i;
+    }
+    EXPECT_EQ(row(3).caption, "Failed");
+    EXPECT_EQ(row(3).image, ImageFailed);
+    EXPECT_EQ(state(3).TargetPath, QString());
+    EXPECT_FALSE(QFileInfo::exists(document(QStringLiteral("bad range.xls"))));
+    EXPECT_EQ(boxTexts(),
+              (std::vector<QString>{errorBox + "Error:\nInvalid page range\n", "Conversion Completed."}));
+    EXPECT_TRUE(tempFolderEntries().isEmpty()) << tempFolderEntries().join(' ').toStdString();
+}
+
+enum class Mishap { SourceRemoved, SourceNoLongerAPdf, ReadOnlyFolder, CustomFolderTwoLevelsDeep, BadRangeOverAnEarlierWorkbook };
+
+struct MishapCase {
+    const char *name;
+    Mishap mishap;
+    QString engineText;
+};
+
+void PrintTo(const MishapCase &c, std::ostream *os) { *os << c.name; }
+
+class RealEngineMishaps : public RealEngineTest, public ::testing::WithParamInterface<MishapCase> {};
+
+TEST_P(RealEngineMishaps, FailTheRowWithTheConvertersText)
+{
+    const MishapCase &c = GetParam();
+    const QString source = writePlain(QStringLiteral("folder/report.pdf"));
+    const QString workbook = document(QStringLiteral("folder/report.xls"));
+    const QByteArray earlier = "an earlier workbook";
+    makeEngineWindow();
+    if (c.mishap == Mishap::BadRangeOverAnEarlierWorkbook) {
+        testsupport::write_file(workbook.toStdString(), earlier.toStdString());
+        dialogs_.scripts.push_back(chooseOptions(false, QStringLiteral("abc"), true));
+    }
+    ASSERT_TRUE(window_->AddPdf(source));
+
+    std::unique_ptr<unwritable_folder> locked;
+    switch (c.mishap) {
+    case Mishap::SourceRemoved: ASSERT_TRUE(QFile::remove(source)); break;
+    case Mishap::SourceNoLongerAPdf: testsupport::write_file(source.toStdString(), "not a PDF any more"); break;
+    case Mishap::ReadOnlyFolder:
+        locked = std::make_unique<unwritable_folder>(QFileInfo(source).absolutePath().toStdString());
+        if (!locked->ok())
+            GTEST_SKIP() << "no unwritable folder can be made here";
+        break;
+    case Mishap::CustomFolderTwoLevelsDeep:
+        window_->grbWhere->rbtOutputCustomize->click();
+        window_->grbWhere->edtOutPath->setText(dir_.filePath(QStringLiteral("gone/deeper")));
+        break;
+    case Mishap::BadRangeOverAnEarlierWorkbook: break;
+    }
+    convert();
+    locked.reset();
+
+    EXPECT_EQ(row(0).caption, "Failed");
+    EXPECT_EQ(row(0).image, ImageFailed);
+    EXPECT_EQ(state(0).TargetPath, QString());
+    EXPECT_EQ(boxTexts(), std::vector<QString>{errorBox + c.engineText});
+    if (c.mishap == Mishap::BadRangeOverAnEarlierWorkbook)
+        EXPECT_EQ(QByteArray::fromStdString(testsupport::read_file(workbook.toStdString())), earlier);
+    else
+        EXPECT_FALSE(QFileInfo::exists(workbook));
+    EXPECT_TRUE(tempFolderEntries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RealEngineMishaps,
+    ::testing::Values(
+        MishapCase{"SourceRemovedAfterAdding", Mishap::SourceRemoved,
+                   "Source file does not exist.\nPlease verify the correct file name was given.\n"},
+        MishapCase{"SourceNoLongerAPdf", Mishap::SourceNoLongerAPdf,
+                   "Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe "
+                   "PDF format.\n"},
+        MishapCase{"SameFolderReadOnly", Mishap::ReadOnlyFolder, "Error:\nCannot write the destination file.\n"},
+        MishapCase{"CustomFolderTwoLevelsDeep", Mishap::CustomFolderTwoLevelsDeep,
+                   "Error:\nDestination path does not exist. Please verify the correct path was given.\n"},
+        MishapCase{"EarlierWorkbookSurvivesAFailedRun", Mishap::BadRangeOverAnEarlierWorkbook,
+                   "Error:\nInvalid page range\n"}),
+    NamedCase());
+
+}  // namespace
+}  // namespace frontendtest

@@ -1,0 +1,156 @@
+// The main window with the real busy window, and the program itself, each
+// test on a virtual X server of its own.
+#include "main_window_fixture.h"
+
+#include "fake_engine_fixture.h"
+#include "x11_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QPushButton>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace frontendtest {
+namespace {
+
+const QString progressTitle = QStringLiteral("Quorvin PDF to Excel - Progress");
+
+std::vector<x11::FoundWindow> windowsOf(const QString &title, const char *windowClass)
+{
+    x11::Connection connection;
+    return x11::findWindows(connection, title.toStdString(), windowClass);
+}
+
+// The real control of QuorvinGauge, with a look at the X server's busy
+// windows after each of its calls.
+class WatchedGauge final : public BusyWindowControl {
+public:
+    WatchedGauge() : real_(QStringLiteral(QUORVIN_GAUGE)) {}
+
+    void show(int intervalMs, const QString &title, const QString &text) override
+    {
+        real_.show(intervalMs, title, text);
+        shownPid = real_.lastGauge()->processId();
+        afterShow.push_back(windowsOf(title, "QuorvinGauge"));
+        if (onShown)
+            onShown();
+    }
+    void close(const QString &title) override
+    {
+        real_.close(title);
+        afterClose.push_back(windowsOf(title, "QuorvinGauge"));
+    }
+    bool gaugeEndedWell() const
+    {
+        const QProcess *gauge = real_.lastGauge();
+        return gauge && gauge->state() == QProcess::NotRunning && gauge->exitStatus() == QProcess::NormalExit
+               && gauge->exitCode() == 0;
+    }
+
+    qint64 shownPid = 0;
+    std::vector<std::vector<x11::FoundWindow>> afterShow;
+    std::vector<std::vector<x11::FoundWindow>> afterClose;
+    std::function<void()> onShown;
+
+private:
+    GaugeProcessControl real_;
+};
+
+class RealBusyWindow : public MainWindowTest {
+protected:
+    TfrmMain &makeWatchedWindow(const QString &engineSource = QString())
+    {
+        auto watched = std::make_unique<WatchedGauge>();
+        gauge_ = watched.get();
+        return makeWindow([&](MainWindowContext &context) {
+            context.busyWindow = std::move(watched);
+            if (!engineSource.isEmpty())
+                context.engineSource = engineSource;
+        });
+    }
+
+    static bool oneViewableWindow(const std::vector<x11::FoundWindow> &windows, qint64 pid)
+    {
+        return windows.size() == 1 && windows[0].viewable && windows[0].pid == pid;
+    }
+
+    WatchedGauge *gauge_ = nullptr;
+};
+
+TEST_F(RealBusyWindow, ComesAndGoesAroundADecryption)
+{
+    const QString path = writeEncrypted(QStringLiteral("protected.pdf"), "pw", "owner");
+    makeWatchedWindow();
+    window_->show();
+    dialogs_.scripts.push_back(typePassword(QStringLiteral("pw")));
+    ASSERT_TRUE(window_->AddPdf(path));
+
+    ASSERT_EQ(gauge_->afterShow.size(), 1u);
+    EXPECT_TRUE(oneViewableWindow(gauge_->afterShow[0], gauge_->shownPid));
+    ASSERT_EQ(gauge_->afterClose.size(), 1u);
+    EXPECT_TRUE(gauge_->afterClose[0].empty());
+    EXPECT_TRUE(gauge_->gaugeEndedWell());
+    EXPECT_EQ(row(0).caption, "Ready");
+    EXPECT_NE(state(0).SourcePath, path);
+}
+
+TEST_F(RealBusyWindow, StaysForTheRunAndHasGoneWhenTheRowIsMarked)
+{
+    const QString script = dir_.filePath(QStringLiteral("script"));
+    ASSERT_TRUE(WriteFakeEngineScript(script, {"sleep 1500", "dest BIFF"}));
+    qputenv("FAKE_ENGINE_SCRIPT", QFile::encodeName(script));
+    makeWatchedWindow(QStringLiteral(FAKE_ENGINE));
+    window_->show();
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("a.pdf"))));
+
+    std::vector<x11::FoundWindow> duringRun;
+    QString captionDuringRun;
+    gauge_->onShown = [&] {
+        QTimer::singleShot(500, window_.get(), [&] {
+            duringRun = windowsOf(progressTitle, "QuorvinGauge");
+            captionDuringRun = row(0).caption;
+        });
+    };
+    window_->btnDecrypt->click();
+    qunsetenv("FAKE_ENGINE_SCRIPT");
+
+    EXPECT_TRUE(oneViewableWindow(duringRun, gauge_->shownPid));
+    EXPECT_EQ(captionDuringRun, "Ready");
+    ASSERT_FALSE(gauge_->afterClose.empty());
+    EXPECT_TRUE(gauge_->afterClose[0].empty());
+    EXPECT_TRUE(gauge_->gaugeEndedWell());
+    EXPECT_EQ(row(0).caption, "Succeed");
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
+}
+
+// The program opens its window, titled exactly, on a real X server.
+TEST(Program, OpensItsWindow)
+{
+    QProcess program;
+    program.setProgram(QStringLiteral(TABULARK));
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    const QString caption = QStringLiteral("Quorvin PDF to Excel Converter");
+    std::vector<x11::FoundWindow> found;
+    QElapsedTimer clock;
+    clock.start();
+    while ((found = windowsOf(caption, "Tabulark")).empty() && clock.elapsed() < 10000
+           && program.state() == QProcess::Running)
+        QThread::msleep(50);
+    ASSERT_EQ(found.size(), 1u) << program.readAllStandardError().toStdString();
+    EXPECT_TRUE(found[0].viewable);
+    EXPECT_EQ(found[0].pid, program.processId());
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(5000));
+}
+
+}  // namespace
+}  // namespace frontendtest
