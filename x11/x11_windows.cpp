@@ -277,7 +277,8 @@ CloseOutcome closeWindow(Connection &connection, WindowId window, std::chrono::m
             if (event.type == DestroyNotify && event.xdestroywindow.window == window)
                 return CloseOutcome::Gone;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        // Rounded up: a truncated remainder would give up before the bound.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             break;
