@@ -1,6 +1,7 @@
 #include "ExcelOutputDev.h"
 
 #include "TextPage.h"
+#include "pdf_image_data.h"
 #include "pdf_ulin.h"
 #include "shc_conv.h"
 #include "xls_workbook.h"
@@ -57,6 +58,15 @@ void ExcelOutputDev::endString(GfxState *) {
 void ExcelOutputDev::drawChar(GfxState *state, double x, double y, double dx, double dy, double, double,
                               CharCode code, int nBytes, const Unicode *u, int uLen) {
     if (text) text->addChar(state, x, y, dx, dy, code, nBytes, u, uLen);
+}
+
+void ExcelOutputDev::drawImageMask(GfxState *, Object *, Stream *str, int width, int height, bool, bool, bool inlineImg) {
+    if (inlineImg) pdf_skip_image_bytes(*str, width, height, 1, 1);
+}
+
+void ExcelOutputDev::drawImage(GfxState *, Object *, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool,
+                               const int *, bool inlineImg) {
+    if (inlineImg) pdf_skip_image_bytes(*str, width, height, colorMap->getNumPixelComps(), colorMap->getBits());
 }
 
 void ExcelOutputDev::writePage() {
