@@ -3,8 +3,10 @@
 //   driver_pdf_gen bench ruled|text PAGES OUTPUT.pdf
 //   driver_pdf_gen corpus COUNT FOLDER     (COUNT truncations and COUNT
 //                                            overwrites of each fixture)
+//   driver_pdf_gen varied DOCUMENTS PAGES FOLDER   (documents of varied pages)
 #include "driver_fixtures.h"
 #include "run_process.h"
+#include "varied_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +16,10 @@
 namespace {
 
 int usage(const char *self) {
-    std::fprintf(stderr, "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n", self, self);
+    std::fprintf(stderr,
+                 "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n"
+                 "       %s varied DOCUMENTS PAGES FOLDER\n",
+                 self, self, self);
     return 2;
 }
 
@@ -45,6 +50,15 @@ int main(int argc, char **argv) {
                     std::snprintf(file, sizeof file, "/%s-%04zu.pdf", name, i);
                     write_file(folder + file, variants[i]);
                 }
+            }
+            return 0;
+        }
+        if (mode == "varied" && argc == 5) {
+            const int documents = std::atoi(argv[2]), pages = std::atoi(argv[3]);
+            for (int i = 0; i < documents; ++i) {
+                char file[64];
+                std::snprintf(file, sizeof file, "/varied-%04d.pdf", i);
+                write_file(argv[4] + std::string(file), varied_pdf(static_cast<unsigned>(i + 1), pages));
             }
             return 0;
         }
