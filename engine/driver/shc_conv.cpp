@@ -91,7 +91,8 @@ void sheetcraft_convertor::run_document() {
 void sheetcraft_convertor::convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc,
                                         int page) {
     tk_trace(1, "sheetcraft_convertor::convert_page(%d)", page);
-    raster.render_page(doc, page, resolution);
+    // Without table recognition nothing reads the rules.
+    if (graphics) raster.render_page(doc, page, resolution);
     doc.displayPage(&output, page, 72, 72, 0, false, true, true);
     tk_trace(2, "Right after processing page #%d", page);
     tk_singleton<ExcelOutputDev>::instance().writePage();
