@@ -78,8 +78,7 @@ xls_font *xls_global_records::insert_font(std::unique_ptr<xls_font> font)
         return found->second.object.get();  // the offered one goes with `font`
     font->set_serial(next_font_serial_++);
     xls_font *m = font.get();
-    xls_key order = font->full_key();
-    font_set_.emplace(std::move(id), member<xls_font>{std::move(font), std::move(order), next_arrival_++});
+    font_set_.emplace(std::move(id), member<xls_font>{std::move(font), next_arrival_++, std::nullopt});
     return m;
 }
 
@@ -92,8 +91,7 @@ xls_xf *xls_global_records::insert_xf(std::unique_ptr<xls_xf> xf)
     if (found != xf_set_.end())
         return found->second.object.get();
     xls_xf *m = xf.get();
-    xls_key order = xf->full_key();
-    xf_set_.emplace(std::move(id), member<xls_xf>{std::move(xf), std::move(order), next_arrival_++});
+    xf_set_.emplace(std::move(id), member<xls_xf>{std::move(xf), next_arrival_++, std::nullopt});
     return m;
 }
 
@@ -133,8 +131,11 @@ std::vector<T *> xls_global_records::in_order(const std::unordered_map<xls_ident
 {
     std::vector<const member<T> *> members;
     members.reserve(set.size());
-    for (const auto &entry : set)
+    for (const auto &entry : set) {
+        if (!entry.second.order)
+            entry.second.order = entry.second.object->full_key();
         members.push_back(&entry.second);
+    }
     std::sort(members.begin(), members.end(), [](const member<T> *a, const member<T> *b) {
         return std::tie(a->order, a->arrival) < std::tie(b->order, b->arrival);
     });

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -85,12 +86,14 @@ public:
     const std::vector<std::unique_ptr<xls_xf>> &default_xfs() const { return default_xfs_; }
 
 private:
-    // A member with the key it had when it was inserted, which orders it,
-    // and its arrival, which orders members whose key texts are the same.
+    // A member, its key (which orders it) as it was when it was inserted, and
+    // its arrival, which orders members whose key texts are the same. The key
+    // is taken when the member is first ordered, before any pass numbers it:
+    // formats that cells pass through on their way never need one.
     template <typename T> struct member {
         std::unique_ptr<T> object;
-        xls_key order;
         std::uint64_t arrival;
+        mutable std::optional<xls_key> order;
     };
     // Sets are keyed by the member's identity as it was when it was inserted.
     using font_set = std::unordered_map<xls_identity, member<xls_font>, xls_identity_hash>;
