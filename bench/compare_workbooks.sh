@@ -48,7 +48,8 @@ echo "running both test suites"
 for side in base new; do
     dir=$([[ $side == base ]] && echo "$work/base-build" || echo "$build")
     QUORVIN_KEEP_WORKBOOKS="$work/suite-$side" ctest --test-dir "$dir" -j"$jobs" >"$work/suite-$side.log" 2>&1 ||
-        echo "  $side: $(grep -c 'Failed\|\*\*\*' "$work/suite-$side.log" || true) test(s) failed (see the log with KEEP=1)"
+        echo "  $side: $(grep -o '[0-9]* tests failed out of [0-9]*' "$work/suite-$side.log"):" \
+            "$(grep -A100 'The following tests FAILED' "$work/suite-$side.log" | grep -o ' - [^ ]*' | tr -d '\n')"
 done
 suite_same=0 suite_diff=0 suite_only=0
 while IFS= read -r rel; do
