@@ -109,6 +109,7 @@ void sheetcraft_convertor::convert_page(ExcelOutputDev &output, pdf_raster_devic
 
 void sheetcraft_convertor::render_passes(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page,
                                          int rotate) {
-    raster.render_page(doc, page, resolution, rotate);
+    // Without table recognition nothing reads the rules.
+    if (graphics) raster.render_page(doc, page, resolution, rotate);
     doc.displayPage(&output, page, 72, 72, rotate, false, true, true);
 }

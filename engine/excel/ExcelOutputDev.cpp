@@ -2,6 +2,7 @@
 
 #include "TextPage.h"
 #include "TextPageTurn.h"
+#include "pdf_image_data.h"
 #include "pdf_ulin.h"
 #include "shc_conv.h"
 #include "xls_workbook.h"
@@ -61,6 +62,15 @@ void ExcelOutputDev::drawChar(GfxState *state, double x, double y, double dx, do
 }
 
 int ExcelOutputDev::sidewaysTurn() const { return text ? textlayer::uprightTurn(*text) : 0; }
+
+void ExcelOutputDev::drawImageMask(GfxState *, Object *, Stream *str, int width, int height, bool, bool, bool inlineImg) {
+    if (inlineImg) pdf_skip_image_bytes(*str, width, height, 1, 1);
+}
+
+void ExcelOutputDev::drawImage(GfxState *, Object *, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool,
+                               const int *, bool inlineImg) {
+    if (inlineImg) pdf_skip_image_bytes(*str, width, height, colorMap->getNumPixelComps(), colorMap->getBits());
+}
 
 void ExcelOutputDev::writePage() {
     if (!text) return;

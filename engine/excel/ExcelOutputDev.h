@@ -60,10 +60,24 @@ public:
     bool upsideDown() override { return true; }
     bool useDrawChar() override { return true; }
     bool interpretType3Chars() override { return false; }
-    // Images, shadings and pattern fills are skipped: text inside a tiling
-    // pattern's cell is not read, and a tiny tile cannot make the pass
-    // interpret the cell millions of times.
-    bool needNonText() override { return false; }
+    // Images, shadings and pattern fills reach the device and cost nothing:
+    // no tiling-pattern cell is run (text inside one is not read, and a tiny
+    // tile cannot make the pass interpret a cell millions of times), no
+    // shading is cut into pieces, and an inline image's data is read past as
+    // the library would skip it, without a call per byte (a declared
+    // 100,000 x 100,000 image costs as much as its few real bytes).
+    bool needNonText() override { return true; }
+    bool useTilingPatternFill() override { return true; }
+    bool useShadedFills(int) override { return true; }
+    bool tilingPatternFill(GfxState *, Gfx *, Catalog *, GfxTilingPattern *, const double *, int, int, int, int, double,
+                           double) override {
+        return true;
+    }
+    bool functionShadedFill(GfxState *, GfxFunctionShading *) override { return true; }
+    bool axialShadedFill(GfxState *, GfxAxialShading *, double, double) override { return true; }
+    bool radialShadedFill(GfxState *, GfxRadialShading *, double, double) override { return true; }
+    bool gouraudTriangleShadedFill(GfxState *, GfxGouraudTriangleShading *) override { return true; }
+    bool patchMeshShadedFill(GfxState *, GfxPatchMeshShading *) override { return true; }
     void startPage(int pageNum, GfxState *state, XRef *xref) override;
     void updateFont(GfxState *state) override;
     void stroke(GfxState *) override {}
@@ -74,6 +88,10 @@ public:
     void drawChar(GfxState *state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int nBytes, const Unicode *u, int uLen) override;
     void processLink(AnnotLink *) override {}
+    void drawImageMask(GfxState *state, Object *ref, Stream *str, int width, int height, bool invert, bool interpolate,
+                       bool inlineImg) override;
+    void drawImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap,
+                   bool interpolate, const int *maskColors, bool inlineImg) override;
 
 private:
     std::string fileName;

@@ -7,4 +7,4 @@ add_library(excel_device STATIC
 target_include_directories(excel_device PUBLIC ${CMAKE_CURRENT_LIST_DIR}
     # The converter's header, for its table-recognition flag.
     PRIVATE ${PROJECT_SOURCE_DIR}/engine/driver)
-target_link_libraries(excel_device PUBLIC excel_sheet excel_layout excel_text pdfr xls tk poppler_private)
+target_link_libraries(excel_device PUBLIC excel_sheet excel_layout excel_text pdflib_image pdfr xls tk poppler_private)

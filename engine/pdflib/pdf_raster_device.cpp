@@ -1,15 +1,16 @@
 #include "pdf_raster_device.h"
 
+#include "pdf_image_data.h"
 #include "pdf_raster_geometry.h"
 #include "pdf_ulin.h"
 #include "tk_trace.h"
 
+#include <Gfx.h>
 #include <GfxState.h>
 #include <PDFDoc.h>
 #include <Splash.h>
 #include <SplashClip.h>
 #include <SplashPath.h>
-#include <SplashPattern.h>
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +32,21 @@ struct depth_guard {
 
 bool fits_int(double v) { return std::isfinite(v) && std::fabs(v) < 1e9; }
 
+bool finite_ctm(GfxState &state) {
+    const double *m = state.getCTM();
+    for (int i = 0; i < 6; ++i)
+        if (!std::isfinite(m[i])) return false;
+    return true;
+}
+
+// The unit square an image mask painted with a pattern is grouped in.
+const double unit_square[4] = {0, 0, 1, 1};
+
 // The library cuts a dashed stroke into every one of its dashes, in user
-// space and before any clipping: a long path under a fine pattern takes it
-// minutes and gigabytes, or never ends. Past this many pieces the stroke is
-// drawn solid (nothing reads the raster, and the outline's bounds move by
-// less than one pattern period).
+// space and before any clipping, when it makes a stroke's outline: a long
+// path under a fine pattern takes it minutes and gigabytes, or never ends.
+// Past this many pieces the outline is made solid (its bounds move by less
+// than one pattern period).
 constexpr double max_dash_pieces = 100000;
 
 bool too_many_dashes(GfxState &state) {
@@ -55,7 +66,7 @@ bool too_many_dashes(GfxState &state) {
     return !(pieces <= max_dash_pieces);
 }
 
-// Takes the dash pattern off the raster for one stroke.
+// Takes the dash pattern off the rasteriser for one stroke outline.
 struct solid_stroke {
     solid_stroke(pdf_raster_device &d, GfxState *s) : device(d), state(s) {
         if (Splash *splash = device.getSplash()) splash->setLineDash(std::vector<SplashCoord>(), 0);
@@ -67,11 +78,15 @@ struct solid_stroke {
 
 }  // namespace
 
-pdf_raster_device::pdf_raster_device() : SplashOutputDev(splashModeRGB8, 1, false, white, true) {
-    setVectorAntialias(true);
+pdf_raster_device::pdf_raster_device() : SplashOutputDev(splashModeMono1, 1, false, white, true) {
+    // The one-bit raster never anti-aliases; whether thin boxes count is our
+    // own flag.
+    SplashOutputDev::setVectorAntialias(false);
 }
 
 pdf_raster_device::~pdf_raster_device() = default;
+
+void pdf_raster_device::setVectorAntialias(bool on) { vector_antialias_ = on; }
 
 void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi, int rotate) {
     // A page that failed half-way must not leave its groups behind.
@@ -102,23 +117,24 @@ bool pdf_raster_device::capture_suppressed() const {
     return false;
 }
 
-void pdf_raster_device::report(double x0, double x1, double y0, double y1, bool use_stroke_pattern) {
-    Splash *splash = getSplash();
-    SplashPattern *pattern = use_stroke_pattern ? splash->getStrokePattern() : splash->getFillPattern();
-    SplashColor c = {0, 0, 0, 0};
-    if (pattern) pattern->getColor(0, 0, c);
+void pdf_raster_device::report(GfxState *state, double x0, double x1, double y0, double y1, bool stroke_colour) {
+    // The colour an RGB raster would have painted the rule in.
+    GfxRGB rgb;
+    if (stroke_colour)
+        state->getStrokeRGB(&rgb);
+    else
+        state->getFillRGB(&rgb);
     double dx = 0, dy = 0;
     for (const group_frame &g : groups_) dx += g.dx, dy += g.dy;
     pdf_uline_processor &store = pdf_uline_processor::instance();
-    store.set_line(x0 + dx, x1 + dx, y0 + dy, y1 + dy, c[0], c[1], c[2]);
+    store.set_line(x0 + dx, x1 + dx, y0 + dy, y1 + dy, colToByte(rgb.r), colToByte(rgb.g), colToByte(rgb.b));
     store.capture_flag = false;
 }
 
-bool pdf_raster_device::report_thin_box(GfxState *state, bool stroke_outline, bool eo) {
-    (void)eo;   // the winding rule does not change a path's bounds
+bool pdf_raster_device::report_thin_box(GfxState *state, bool stroke_outline) {
     Splash *splash = getSplash();
     if (!splash || !pdf_uline_processor::exists() || capture_suppressed()) return false;
-    if (!splash->getVectorAntialias()) return false;
+    if (!vector_antialias_) return false;
     geo::pixel_box box;
     if (stroke_outline) {
         SplashPath path;
@@ -149,12 +165,11 @@ bool pdf_raster_device::report_thin_box(GfxState *state, bool stroke_outline, bo
     const int w = box.xMax - box.xMin, h = box.yMax - box.yMin;
     const bool thin = store.mode_flag == 0 ? (store.capture_flag && h < 5) : ((w < 5 && h > 10) || (h < 5 && w > 10));
     if (!thin) return false;
-    report(box.xMin, box.xMax, box.yMin, box.yMax, stroke_outline);
+    report(state, box.xMin, box.xMax, box.yMin, box.yMax, stroke_outline);
     return true;
 }
 
-bool pdf_raster_device::report_hairline(GfxState *state, bool &painted_rest) {
-    painted_rest = false;
+bool pdf_raster_device::report_hairline(GfxState *state) {
     Splash *splash = getSplash();
     if (!splash || capture_suppressed()) return false;
     pdf_uline_processor &store = pdf_uline_processor::instance();
@@ -162,12 +177,10 @@ bool pdf_raster_device::report_hairline(GfxState *state, bool &painted_rest) {
     const geo::point a{sub->getX(0), sub->getY(0)}, b{sub->getX(1), sub->getY(1)};
     double phase = 0;
     const std::vector<double> &dash = state->getLineDash(&phase);
-    const auto pieces = geo::dash_segment(a, b, dash, phase);
     const double *m = splash->getMatrix();
     SplashClip &clip = *splash->getClip();
-    std::size_t hit = pieces.size();
-    for (std::size_t i = 0; i < pieces.size() && hit == pieces.size(); ++i) {
-        const geo::point p = pieces[i].first, q = pieces[i].second;
+    for (const auto &piece : geo::dash_segment(a, b, dash, phase)) {
+        const geo::point p = piece.first, q = piece.second;
         double fx0 = p.x * m[0] + p.y * m[2] + m[4], fy0 = p.x * m[1] + p.y * m[3] + m[5];
         double fx1 = q.x * m[0] + q.y * m[2] + m[4], fy1 = q.x * m[1] + q.y * m[3] + m[5];
         if (!fits_int(fx0) || !fits_int(fy0) || !fits_int(fx1) || !fits_int(fy1)) continue;
@@ -178,35 +191,17 @@ bool pdf_raster_device::report_hairline(GfxState *state, bool &painted_rest) {
             if (x0 > x1) std::swap(x0, x1);
             if (geo::test_rect(clip, x0, y0, x1, y0) == geo::clip_result::outside) continue;
             if (!store.capture_flag) continue;
-            report(x0, x1, y0, y1, true);
-            hit = i;
-        } else if (std::fabs((fx1 - fx0) / (fy1 - fy0)) > 1) {
-            continue;   // shallow: painted
-        } else {
-            const int xl = std::min(x0, x1), xr = std::max(x0, x1);
-            if (geo::test_rect(clip, xl, y0, xr, y1) == geo::clip_result::outside) continue;
-            if (!store.capture_flag || store.mode_flag == 0 || xr - xl >= 5 || y1 - y0 <= 10) continue;
-            report(xl, xr, y0, y1, true);
-            hit = i;
+            report(state, x0, x1, y0, y1, true);
+            return true;
         }
+        if (std::fabs((fx1 - fx0) / (fy1 - fy0)) > 1) continue;   // shallow: never a rule
+        const int xl = std::min(x0, x1), xr = std::max(x0, x1);
+        if (geo::test_rect(clip, xl, y0, xr, y1) == geo::clip_result::outside) continue;
+        if (!store.capture_flag || store.mode_flag == 0 || xr - xl >= 5 || y1 - y0 <= 10) continue;
+        report(state, xl, xr, y0, y1, true);
+        return true;
     }
-    if (hit == pieces.size()) return false;
-    if (pieces.size() > 1) {
-        // Paint the other dashes as solid pieces; the reported one stays blank.
-        SplashPath rest;
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            if (i == hit) continue;
-            rest.moveTo(pieces[i].first.x, pieces[i].first.y);
-            rest.lineTo(pieces[i].second.x, pieces[i].second.y);
-        }
-        if (rest.getLength() > 0) {
-            splash->setLineDash(std::vector<SplashCoord>(), 0);
-            splash->stroke(&rest);
-            updateLineDash(state);
-        }
-        painted_rest = true;
-    }
-    return true;
+    return false;
 }
 
 void pdf_raster_device::stroke(GfxState *state) {
@@ -216,16 +211,15 @@ void pdf_raster_device::stroke(GfxState *state) {
     store.capture_flag = false;
     const GfxPath *path = state->getPath();
     if (path->getNumSubpaths() == 1 && path->getSubpath(0)->getNumPoints() == 2) store.capture_flag = true;
+    Splash *splash = getSplash();
+    if (!splash) return;
+    if (splash->getLineWidth() == 0) {
+        if (store.capture_flag) report_hairline(state);
+        return;
+    }
     std::unique_ptr<solid_stroke> solid;
     if (too_many_dashes(*state)) solid = std::make_unique<solid_stroke>(*this, state);
-    Splash *splash = getSplash();
-    if (splash && splash->getLineWidth() == 0) {
-        bool painted = false;
-        if (store.capture_flag && report_hairline(state, painted)) return;
-    } else if (splash) {
-        if (report_thin_box(state, true, false)) return;
-    }
-    SplashOutputDev::stroke(state);
+    report_thin_box(state, true);
 }
 
 void pdf_raster_device::fill(GfxState *state) {
@@ -233,14 +227,12 @@ void pdf_raster_device::fill(GfxState *state) {
     if (state->getFillColorSpace()->isNonMarking()) return;
     pdf_uline_processor &store = pdf_uline_processor::instance();
     store.capture_flag = state->getPath()->getNumSubpaths() == 1;
-    if (report_thin_box(state, false, false)) return;
-    SplashOutputDev::fill(state);
+    report_thin_box(state, false);
 }
 
 void pdf_raster_device::eoFill(GfxState *state) {
     if (state->getFillColorSpace()->isNonMarking()) return;
-    if (report_thin_box(state, false, true)) return;
-    SplashOutputDev::eoFill(state);
+    report_thin_box(state, false);
 }
 
 void pdf_raster_device::updateFont(GfxState *) {
@@ -249,28 +241,69 @@ void pdf_raster_device::updateFont(GfxState *) {
 
 void pdf_raster_device::drawChar(GfxState *, double, double, double, double, double, double, CharCode, int, const Unicode *, int) {}
 
-bool pdf_raster_device::tilingPatternFill(GfxState *state, Gfx *gfx, Catalog *catalog, GfxTilingPattern *tPat, const double *mat, int x0, int y0, int x1, int y1, double xStep, double yStep) {
-    // A cell is drawn in its own coordinates into a tile bitmap.
-    depth_guard guard(tile_depth_);
-    return SplashOutputDev::tilingPatternFill(state, gfx, catalog, tPat, mat, x0, y0, x1, y1, xStep, yStep);
+bool pdf_raster_device::tilingPatternFill(GfxState *, Gfx *gfx, Catalog *, GfxTilingPattern *tPat, const double *mat, int x0, int y0, int x1, int y1, double, double) {
+    // A cell is drawn in its own coordinates: nothing in it is a rule, so no
+    // tile is drawn. One cell still runs, capturing nothing, so that the
+    // store's flag ends as the library's own tiles would leave it.
+    if (x1 > x0 && y1 > y0) {
+        depth_guard guard(tile_depth_);
+        gfx->drawForm(tPat->getContentStream(), tPat->getResDict(), mat, tPat->getBBox());
+    }
+    return true;
 }
 
-void pdf_raster_device::updatePatternOpacity(GfxState *state) {
-    // The interpreter's own tile loop sits between this and clearPatternOpacity.
-    ++tile_depth_;
-    SplashOutputDev::updatePatternOpacity(state);
+// Shadings never reach fill(), so they give no rule: none is drawn.
+bool pdf_raster_device::functionShadedFill(GfxState *, GfxFunctionShading *) { return true; }
+
+bool pdf_raster_device::axialShadedFill(GfxState *, GfxAxialShading *, double, double) { return true; }
+
+bool pdf_raster_device::radialShadedFill(GfxState *, GfxRadialShading *, double, double) { return true; }
+
+bool pdf_raster_device::gouraudTriangleShadedFill(GfxState *, GfxGouraudTriangleShading *shading) {
+    // The library's device leaves a shading without a function to the
+    // interpreter, which cuts it into fills made with anti-aliasing off.
+    return shading->isParameterized();
 }
 
-void pdf_raster_device::clearPatternOpacity(GfxState *state) {
-    SplashOutputDev::clearPatternOpacity(state);
-    if (tile_depth_ > 0) --tile_depth_;
+void pdf_raster_device::drawImageMask(GfxState *state, Object *, Stream *str, int width, int height, bool, bool, bool inlineImg) {
+    if (!inlineImg || state->getFillColorSpace()->isNonMarking() || !finite_ctm(*state)) return;
+    pdf_skip_image_rows(*str, width, height, 1, 1);
 }
+
+void pdf_raster_device::setSoftMaskFromImageMask(GfxState *state, Object *, Stream *str, int width, int height, bool, bool inlineImg, double *baseMatrix) {
+    // The pattern that paints the mask runs inside a group of the mask's
+    // unit square, as the library draws it; the mask itself is not drawn.
+    beginTransparencyGroup(state, unit_square, nullptr, false, false, false);
+    baseMatrix[4] -= groups_.back().tx;
+    baseMatrix[5] -= groups_.back().ty;
+    if (inlineImg) pdf_skip_image_rows(*str, width, height, 1, 1);
+}
+
+void pdf_raster_device::unsetSoftMaskFromImageMask(GfxState *state, double *baseMatrix) {
+    if (groups_.empty()) return;
+    const int tx = groups_.back().tx, ty = groups_.back().ty;
+    endTransparencyGroup(state);
+    baseMatrix[4] += tx;
+    baseMatrix[5] += ty;
+    paintTransparencyGroup(state, unit_square);
+}
+
+void pdf_raster_device::drawImage(GfxState *state, Object *, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool, const int *, bool inlineImg) {
+    if (!inlineImg || !finite_ctm(*state)) return;
+    pdf_skip_image_rows(*str, width, height, colorMap->getNumPixelComps(), colorMap->getBits());
+}
+
+// Never inline: their data are streams of their own.
+void pdf_raster_device::drawMaskedImage(GfxState *, Object *, Stream *, int, int, GfxImageColorMap *, bool, Stream *, int, int, bool, bool) {}
+
+void pdf_raster_device::drawSoftMaskedImage(GfxState *, Object *, Stream *, int, int, GfxImageColorMap *, bool, Stream *, int, int, GfxImageColorMap *, bool) {}
 
 void pdf_raster_device::beginTransparencyGroup(GfxState *state, const double *bbox, GfxColorSpace *blendingColorSpace, bool isolated, bool knockout, bool forSoftMask) {
     const double e = state->getCTM()[4], f = state->getCTM()[5];
     SplashOutputDev::beginTransparencyGroup(state, bbox, blendingColorSpace, isolated, knockout, forSoftMask);
     // The group draws into its own bitmap, shifted by the change of the CTM.
-    groups_.push_back({forSoftMask, e - state->getCTM()[4], f - state->getCTM()[5]});
+    const double dx = e - state->getCTM()[4], dy = f - state->getCTM()[5];
+    groups_.push_back({forSoftMask, dx, dy, static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))});
 }
 
 void pdf_raster_device::endTransparencyGroup(GfxState *state) {

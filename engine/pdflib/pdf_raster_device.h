@@ -1,7 +1,9 @@
-// The raster device of the rule pass: a SplashOutputDev (RGB8, row padding
-// 1, white paper, top-down, vector anti-aliasing on) that hands single thin
-// horizontal and vertical rules to the ruling-line store with their colour
-// instead of painting them, and never paints text. Nothing reads its raster.
+// The raster device of the rule pass: a SplashOutputDev that hands single
+// thin horizontal and vertical rules to the ruling-line store with their
+// colour and paints nothing at all. Nothing reads its raster, which exists
+// only for the rasteriser's state: its extent gives the clip (one bit a
+// pixel, white paper, top-down), and the library's transparency groups and
+// soft masks keep their own geometry on it.
 //
 // Usage, per document:
 //   pdf_uline_processor store(1);            // must live while pages render
@@ -9,16 +11,19 @@
 //   raster.startDoc(&doc);
 //   for each page p: raster.render_page(doc, p);   // rules now in the store
 // Coordinates handed to the store are whole device pixels of the 150-dpi
-// raster, y downward from the page's top left.
+// raster, y downward from the page's top left. A rule's colour is the RGB of
+// the paint that draws it, as the library converts it for an RGB raster.
 //
 // stroke() and fill() need the store: without one they raise
-// tk_mail_assertion ("tk_singl", 59). eoFill() and the thin-box test paint
-// as the library does when no store lives.
+// tk_mail_assertion ("tk_singl", 59). eoFill() and the thin-box test do
+// nothing when no store lives.
 //
 // Rules are only caught in page coordinates: Type 3 glyph procedures are
 // never run, nothing is caught while a tiling-pattern cell or a soft mask is
 // drawn, and rules drawn inside transparency groups are reported where they
-// lie on the page.
+// lie on the page. Images, shadings and pattern cells, which can give no
+// rule, are not drawn; an inline image's data is still read as the library's
+// device reads it, so that the page's operators after it are the same.
 #pragma once
 
 #include <SplashOutputDev.h>
@@ -49,6 +54,12 @@ public:
 
     bool interpretType3Chars() override { return false; }
 
+    // Whether thin boxes can be rules: vector anti-aliasing as the
+    // configuration asks for it, switched off by the interpreter around
+    // shadings. The one-bit raster itself never anti-aliases.
+    bool getVectorAntialias() override { return vector_antialias_; }
+    void setVectorAntialias(bool on) override;
+
     void stroke(GfxState *state) override;
     void fill(GfxState *state) override;
     void eoFill(GfxState *state) override;
@@ -56,8 +67,19 @@ public:
     void drawChar(GfxState *state, double x, double y, double dx, double dy, double originX, double originY, CharCode code, int nBytes, const Unicode *u, int uLen) override;
 
     bool tilingPatternFill(GfxState *state, Gfx *gfx, Catalog *catalog, GfxTilingPattern *tPat, const double *mat, int x0, int y0, int x1, int y1, double xStep, double yStep) override;
-    void updatePatternOpacity(GfxState *state) override;
-    void clearPatternOpacity(GfxState *state) override;
+    bool functionShadedFill(GfxState *state, GfxFunctionShading *shading) override;
+    bool axialShadedFill(GfxState *state, GfxAxialShading *shading, double tMin, double tMax) override;
+    bool radialShadedFill(GfxState *state, GfxRadialShading *shading, double tMin, double tMax) override;
+    bool gouraudTriangleShadedFill(GfxState *state, GfxGouraudTriangleShading *shading) override;
+
+    void drawImageMask(GfxState *state, Object *ref, Stream *str, int width, int height, bool invert, bool interpolate, bool inlineImg) override;
+    void setSoftMaskFromImageMask(GfxState *state, Object *ref, Stream *str, int width, int height, bool invert, bool inlineImg, double *baseMatrix) override;
+    void unsetSoftMaskFromImageMask(GfxState *state, double *baseMatrix) override;
+    void drawImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool interpolate, const int *maskColors, bool inlineImg) override;
+    void drawMaskedImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool interpolate, Stream *maskStr, int maskWidth, int maskHeight, bool maskInvert, bool maskInterpolate) override;
+    void drawSoftMaskedImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool interpolate, Stream *maskStr, int maskWidth, int maskHeight, GfxImageColorMap *maskColorMap,
+                             bool maskInterpolate) override;
+
     void beginTransparencyGroup(GfxState *state, const double *bbox, GfxColorSpace *blendingColorSpace, bool isolated, bool knockout, bool forSoftMask) override;
     void endTransparencyGroup(GfxState *state) override;
 
@@ -65,16 +87,18 @@ private:
     struct group_frame {
         bool soft_mask;
         double dx, dy;   // device offset of the group bitmap on the page
+        int tx, ty;      // the same in whole pixels, as the library shifts it
     };
 
     bool capture_suppressed() const;
     // Thin-box test shared by fill, eoFill and wide strokes; true when the
-    // box was reported (and must not be painted).
-    bool report_thin_box(GfxState *state, bool stroke_outline, bool eo);
+    // box was reported.
+    bool report_thin_box(GfxState *state, bool stroke_outline);
     // Hairline of one armed two-point path; true when a segment was reported.
-    bool report_hairline(GfxState *state, bool &painted_rest);
-    void report(double x0, double x1, double y0, double y1, bool use_stroke_pattern);
+    bool report_hairline(GfxState *state);
+    void report(GfxState *state, double x0, double x1, double y0, double y1, bool stroke_colour);
 
+    bool vector_antialias_ = true;
     int tile_depth_ = 0;
     std::vector<group_frame> groups_;
     // Device width (height) of the raster of a page capped on that axis;

@@ -22,9 +22,6 @@ template <typename Change> void xls_cell::change_format(Change change)
     if (!globals_)
         return;
     xls_xf *current = xf_ ? xf_ : globals_->default_cell_xf();
-    auto snapshot = std::make_unique<xls_xf>();
-    snapshot->copy_from(*current);
-    snapshot->full_key();
     auto fresh = std::make_unique<xls_xf>();
     fresh->copy_from(*current);
     change(*fresh);
@@ -32,9 +29,11 @@ template <typename Change> void xls_cell::change_format(Change change)
     if (current->use_count() > 1) {
         result = globals_->add_xf(std::move(fresh));
     } else {
+        xls_xf snapshot;  // as the store knows it: index 0
+        snapshot.copy_from(*current);
         fresh->add_ref();
         // May delete `current`, which nothing else holds.
-        result = globals_->replace_xf(*snapshot, std::move(fresh));
+        result = globals_->replace_xf(snapshot, std::move(fresh));
     }
     xf_ = result;
     xf_->add_ref();
@@ -47,11 +46,14 @@ template <typename Change> void xls_cell::change_font(Change change)
     if (!globals_)
         return;
     xls_xf *current = xf_ ? xf_ : globals_->default_cell_xf();
-    auto snapshot = std::make_unique<xls_xf>();
-    snapshot->copy_from(*current);
-    // Its key names the current font, which the store may delete below.
-    snapshot->full_key();
     const bool unshared = current->use_count() <= 1;
+    xls_identity before;
+    if (unshared) {
+        // Taken now: it names the current font, which the store may delete below.
+        xls_xf snapshot;
+        snapshot.copy_from(*current);
+        before = snapshot.identity();
+    }
     auto fresh = std::make_unique<xls_xf>();
     fresh->copy_from(*current);
     xls_font *source = fresh->font() ? fresh->font() : globals_->default_font();
@@ -61,7 +63,7 @@ template <typename Change> void xls_cell::change_font(Change change)
     xls_font *chosen = source->use_count() > 1 ? globals_->add_font(std::move(font))
                                                : globals_->replace_font(*source, std::move(font));
     fresh->set_font(chosen);
-    xls_xf *result = unshared ? globals_->replace_xf(*snapshot, std::move(fresh))
+    xls_xf *result = unshared ? globals_->replace_xf(before, std::move(fresh))
                               : globals_->add_xf(std::move(fresh));
     xf_ = result;
     xf_->add_ref();

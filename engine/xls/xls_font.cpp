@@ -127,3 +127,14 @@ void xls_font::compute_key()
     key_.text = std::move(text);
     key_stale_ = false;
 }
+
+xls_identity xls_font::identity() const
+{
+    xls_identity id;
+    id.words[0] = index_ | static_cast<std::uint64_t>(height_) << 16 | static_cast<std::uint64_t>(weight_) << 32 |
+                  static_cast<std::uint64_t>(underline_) << 48 | static_cast<std::uint64_t>(family_) << 56;
+    id.words[1] = script_ | static_cast<std::uint64_t>(color_) << 16 | static_cast<std::uint64_t>(options_) << 32 |
+                  static_cast<std::uint64_t>(charset_) << 48;
+    id.name = name_;
+    return id;
+}

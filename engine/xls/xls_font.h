@@ -74,6 +74,9 @@ public:
     std::uint32_t key() { return full_key().crc; }
     const xls_key &full_key();
     void compute_key();
+    // The fields of the key text, packed, and the name: equal exactly when
+    // every field is.
+    xls_identity identity() const;
 
     // Set by the store when the font becomes one of its members: formats
     // name their font by it, so that equal formats share the font object

@@ -3,6 +3,8 @@
 #include "xls_biff_records.h"
 #include "xls_limits.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int default_font_count = 5;
@@ -71,27 +73,27 @@ xls_font *xls_global_records::insert_font(std::unique_ptr<xls_font> font)
 {
     if (!font)
         return nullptr;
-    xls_key key = font->full_key();
-    auto found = font_set_.find(key);
+    xls_identity id = font->identity();
+    auto found = font_set_.find(id);
     if (found != font_set_.end())
-        return found->second.get();  // the offered one goes with `font`
+        return found->second.object.get();  // the offered one goes with `font`
     font->set_serial(next_font_serial_++);
-    xls_font *member = font.get();
-    font_set_.emplace(std::move(key), std::move(font));
-    return member;
+    xls_font *m = font.get();
+    font_set_.emplace(std::move(id), member<xls_font>{std::move(font), next_arrival_++, std::nullopt});
+    return m;
 }
 
 xls_xf *xls_global_records::insert_xf(std::unique_ptr<xls_xf> xf)
 {
     if (!xf)
         return nullptr;
-    xls_key key = xf->full_key();
-    auto found = xf_set_.find(key);
+    xls_identity id = xf->identity();
+    auto found = xf_set_.find(id);
     if (found != xf_set_.end())
-        return found->second.get();
-    xls_xf *member = xf.get();
-    xf_set_.emplace(std::move(key), std::move(xf));
-    return member;
+        return found->second.object.get();
+    xls_xf *m = xf.get();
+    xf_set_.emplace(std::move(id), member<xls_xf>{std::move(xf), next_arrival_++, std::nullopt});
+    return m;
 }
 
 xls_font *xls_global_records::add_font(std::unique_ptr<xls_font> font)
@@ -108,20 +110,41 @@ xls_xf *xls_global_records::add_xf(std::unique_ptr<xls_xf> xf)
     return insert_xf(std::move(xf));
 }
 
-xls_xf *xls_global_records::replace_xf(xls_xf &old, std::unique_ptr<xls_xf> fresh)
+xls_xf *xls_global_records::replace_xf(const xls_xf &old, std::unique_ptr<xls_xf> fresh)
 {
-    auto found = xf_set_.find(old.full_key());
-    if (found != xf_set_.end())
-        xf_set_.erase(found);
+    return replace_xf(old.identity(), std::move(fresh));
+}
+
+xls_xf *xls_global_records::replace_xf(const xls_identity &old, std::unique_ptr<xls_xf> fresh)
+{
+    xf_set_.erase(old);
     return insert_xf(std::move(fresh));
 }
 
-xls_font *xls_global_records::replace_font(xls_font &old, std::unique_ptr<xls_font> fresh)
+xls_font *xls_global_records::replace_font(const xls_font &old, std::unique_ptr<xls_font> fresh)
 {
-    auto found = font_set_.find(old.full_key());
-    if (found != font_set_.end())
-        font_set_.erase(found);
+    font_set_.erase(old.identity());
     return insert_font(std::move(fresh));
+}
+
+template <typename T>
+std::vector<T *> xls_global_records::in_order(const std::unordered_map<xls_identity, member<T>, xls_identity_hash> &set)
+{
+    std::vector<const member<T> *> members;
+    members.reserve(set.size());
+    for (const auto &entry : set) {
+        if (!entry.second.order)
+            entry.second.order = entry.second.object->full_key();
+        members.push_back(&entry.second);
+    }
+    std::sort(members.begin(), members.end(), [](const member<T> *a, const member<T> *b) {
+        return std::tie(a->order, a->arrival) < std::tie(b->order, b->arrival);
+    });
+    std::vector<T *> out;
+    out.reserve(members.size());
+    for (const member<T> *m : members)
+        out.push_back(m->object.get());
+    return out;
 }
 
 void xls_global_records::add_sheet_desc(std::uint32_t stream_offset, std::uint16_t flags,
@@ -157,10 +180,12 @@ std::unique_ptr<xls_biff_record> xls_global_records::next_record(bool restart)
         switch (state_) {
         case gen_reset:
             default_font_at_ = 0;
-            font_at_ = font_set_.begin();
+            font_order_ = in_order(font_set_);
+            font_at_ = 0;
             number_format_at_ = 0;
             default_xf_at_ = 0;
-            xf_at_ = xf_set_.begin();
+            xf_order_ = in_order(xf_set_);
+            xf_at_ = 0;
             style_at_ = 0;
             sheet_at_ = 0;
             next_font_index_ = 0;
@@ -191,11 +216,11 @@ std::unique_ptr<xls_biff_record> xls_global_records::next_record(bool restart)
             return std::make_unique<xls_font_record>(font);
         }
         case gen_fonts: {
-            if (font_at_ == font_set_.end()) {
+            if (font_at_ == font_order_.size()) {
                 state_ = gen_formats;
                 break;
             }
-            xls_font &font = *(font_at_++)->second;
+            xls_font &font = *font_order_[font_at_++];
             if (!font.in_use())
                 break;
             if (next_font_index_ == 4)
@@ -224,11 +249,11 @@ std::unique_ptr<xls_biff_record> xls_global_records::next_record(bool restart)
             return std::make_unique<xls_xf_record>(xf);
         }
         case gen_xfs: {
-            if (xf_at_ == xf_set_.end()) {
+            if (xf_at_ == xf_order_.size()) {
                 state_ = gen_styles;
                 break;
             }
-            xls_xf &xf = *(xf_at_++)->second;
+            xls_xf &xf = *xf_order_[xf_at_++];
             if (!xf.in_use())
                 break;
             xf.set_index_keeping_key(next_xf_index_++);
@@ -271,16 +296,10 @@ std::int32_t xls_global_records::size()
 
 std::vector<xls_font *> xls_global_records::fonts() const
 {
-    std::vector<xls_font *> out;
-    for (const auto &entry : font_set_)
-        out.push_back(entry.second.get());
-    return out;
+    return in_order(font_set_);
 }
 
 std::vector<xls_xf *> xls_global_records::xfs() const
 {
-    std::vector<xls_xf *> out;
-    for (const auto &entry : xf_set_)
-        out.push_back(entry.second.get());
-    return out;
+    return in_order(xf_set_);
 }

@@ -17,9 +17,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct xls_style {
@@ -52,8 +53,10 @@ public:
     xls_xf *add_xf(std::unique_ptr<xls_xf> xf);
     // Deletes the member equal to `old` (a snapshot, never a member itself)
     // when there is one, then inserts `fresh` as add_xf does (index kept).
-    xls_xf *replace_xf(xls_xf &old, std::unique_ptr<xls_xf> fresh);
-    xls_font *replace_font(xls_font &old, std::unique_ptr<xls_font> fresh);
+    xls_xf *replace_xf(const xls_xf &old, std::unique_ptr<xls_xf> fresh);
+    // The same, `old` given by its identity (taken before its font may go).
+    xls_xf *replace_xf(const xls_identity &old, std::unique_ptr<xls_xf> fresh);
+    xls_font *replace_font(const xls_font &old, std::unique_ptr<xls_font> fresh);
 
     // version 0x0500 writes the name with a one-byte length.
     void add_sheet_desc(std::uint32_t stream_offset, std::uint16_t flags, const std::string &name,
@@ -83,12 +86,23 @@ public:
     const std::vector<std::unique_ptr<xls_xf>> &default_xfs() const { return default_xfs_; }
 
 private:
-    // Sets are keyed by the member's key as it was when it was inserted.
-    using font_set = std::map<xls_key, std::unique_ptr<xls_font>>;
-    using xf_set = std::map<xls_key, std::unique_ptr<xls_xf>>;
+    // A member, its key (which orders it) as it was when it was inserted, and
+    // its arrival, which orders members whose key texts are the same. The key
+    // is taken when the member is first ordered, before any pass numbers it:
+    // formats that cells pass through on their way never need one.
+    template <typename T> struct member {
+        std::unique_ptr<T> object;
+        std::uint64_t arrival;
+        mutable std::optional<xls_key> order;
+    };
+    // Sets are keyed by the member's identity as it was when it was inserted.
+    using font_set = std::unordered_map<xls_identity, member<xls_font>, xls_identity_hash>;
+    using xf_set = std::unordered_map<xls_identity, member<xls_xf>, xls_identity_hash>;
 
     xls_font *insert_font(std::unique_ptr<xls_font> font);
     xls_xf *insert_xf(std::unique_ptr<xls_xf> xf);
+    // The members in ascending key order.
+    template <typename T> static std::vector<T *> in_order(const std::unordered_map<xls_identity, member<T>, xls_identity_hash> &set);
 
     font_set font_set_;
     std::vector<std::unique_ptr<xls_font>> default_fonts_;
@@ -101,10 +115,12 @@ private:
     // Generator state of next_record.
     int state_ = 0;
     std::size_t default_font_at_ = 0;
-    font_set::iterator font_at_;
+    std::vector<xls_font *> font_order_;   // this pass's members, in order
+    std::size_t font_at_ = 0;
     std::size_t number_format_at_ = 0;
     std::size_t default_xf_at_ = 0;
-    xf_set::iterator xf_at_;
+    std::vector<xls_xf *> xf_order_;
+    std::size_t xf_at_ = 0;
     std::size_t style_at_ = 0;
     std::size_t sheet_at_ = 0;
     std::uint16_t next_font_index_ = 0;
@@ -112,5 +128,6 @@ private:
     std::uint16_t next_format_index_ = 0;
 
     std::uint32_t next_font_serial_ = 1;
+    std::uint64_t next_arrival_ = 0;
     unsigned worksheets_ = 0;
 };

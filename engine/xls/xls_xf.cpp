@@ -224,3 +224,18 @@ void xls_xf::compute_key()
     key_.text = std::move(text);
     key_stale_ = false;
 }
+
+xls_identity xls_xf::identity() const
+{
+    xls_identity id;
+    id.words[0] = (font_ ? font_->serial() : 0) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(number_format_)) << 32;
+    id.words[1] = index_ | static_cast<std::uint64_t>(halign_) << 16 | static_cast<std::uint64_t>(valign_) << 24 |
+                  static_cast<std::uint64_t>(orientation_) << 32 | static_cast<std::uint64_t>(fill_fg_) << 40 |
+                  static_cast<std::uint64_t>(fill_bg_) << 48 | static_cast<std::uint64_t>(pattern_) << 56;
+    id.words[2] = locked_ | hidden_ << 8 | wrap_ << 16 | static_cast<std::uint64_t>(kind_) << 24;
+    for (int i = 0; i < 4; ++i) {
+        id.words[2] |= static_cast<std::uint64_t>(styles_[i]) << (32 + 8 * i);
+        id.words[3] |= static_cast<std::uint64_t>(colors_[i]) << (8 * i);
+    }
+    return id;
+}

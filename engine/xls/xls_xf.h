@@ -85,6 +85,10 @@ public:
     std::uint32_t key() { return full_key().crc; }
     const xls_key &full_key();
     void compute_key();
+    // The fields of the key text, packed: equal exactly when every field is.
+    // (The text runs its decimals together, so it could only confuse flags
+    // of two digits or more, which no cell ever gets.)
+    xls_identity identity() const;
 
 private:
     // References ever taken (none is given back): a long document's cells

@@ -4,9 +4,17 @@
 //   driver_pdf_gen corpus COUNT FOLDER     (COUNT truncations and COUNT
 //                                            overwrites of each fixture, and
 //                                            the hostile inputs)
+//   driver_pdf_gen varied DOCUMENTS PAGES FOLDER   (documents of varied pages)
+//   driver_pdf_gen heavy FOLDER [COUNT]    (hostile heavy pages NAME.pdf, their
+//                                            twins NAME-twin.pdf and COUNT
+//                                            truncations and COUNT overwrites
+//                                            of each, NAME-damaged-NNNN.pdf)
+//   driver_pdf_gen scanned PAGES JPEG OUTPUT.pdf   (one photograph a page)
 #include "driver_fixtures.h"
+#include "heavy_page_fixtures.h"
 #include "hostile_fixtures.h"
 #include "run_process.h"
+#include "varied_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +34,11 @@ void write_hostile_inputs(const std::string &folder) {
 }
 
 int usage(const char *self) {
-    std::fprintf(stderr, "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n", self, self);
+    std::fprintf(stderr,
+                 "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n"
+                 "       %s varied DOCUMENTS PAGES FOLDER\n       %s heavy FOLDER [COUNT]\n"
+                 "       %s scanned PAGES JPEG OUTPUT.pdf\n",
+                 self, self, self, self, self);
     return 2;
 }
 
@@ -59,6 +71,39 @@ int main(int argc, char **argv) {
                 }
             }
             write_hostile_inputs(folder);
+            return 0;
+        }
+        if (mode == "varied" && argc == 5) {
+            const int documents = std::atoi(argv[2]), pages = std::atoi(argv[3]);
+            for (int i = 0; i < documents; ++i) {
+                char file[64];
+                std::snprintf(file, sizeof file, "/varied-%04d.pdf", i);
+                write_file(argv[4] + std::string(file), varied_pdf(static_cast<unsigned>(i + 1), pages));
+            }
+            return 0;
+        }
+        if (mode == "heavy" && (argc == 3 || argc == 4)) {
+            const std::string folder = argv[2];
+            const int count = argc == 4 ? std::atoi(argv[3]) : 0;
+            for (const heavy_page &p : hostile_heavy_pages()) {
+                write_file(folder + "/" + p.name + ".pdf", p.pdf);
+                write_file(folder + "/" + p.name + "-twin.pdf", p.twin);
+                const std::vector<std::string> variants = damaged_variants(p.pdf, count);
+                for (size_t i = 0; i < variants.size(); ++i) {
+                    char file[96];
+                    std::snprintf(file, sizeof file, "/%s-damaged-%04zu.pdf", p.name.c_str(), i);
+                    write_file(folder + file, variants[i]);
+                }
+            }
+            return 0;
+        }
+        if (mode == "scanned" && argc == 5) {
+            const std::string pdf = scanned_pdf(std::atoi(argv[2]), read_file(argv[3]));
+            if (pdf.empty()) {
+                std::fprintf(stderr, "%s: not a JPEG\n", argv[3]);
+                return 1;
+            }
+            write_file(argv[4], pdf);
             return 0;
         }
         return usage(argv[0]);

@@ -5,8 +5,10 @@
 # pages), or with the cannot-read message, within the time limit; a crash,
 # an abort, a hang or any other output is a failure. The hostile inputs
 # ("hostile-*", with their passwords from "*.pswd") must end with a workbook.
-# In a sanitizer build every report is a failure: the engine keeps standard
-# error away from the console, so reports go to log files.
+# The pages with heavy non-text content (tiny tiles, giant masks and images)
+# join the corpus damaged, and whole they must also give their twins'
+# workbooks. In a sanitizer build every report is a failure: the engine keeps
+# standard error away from the console, so reports go to log files.
 #
 #   tests/driver/robustness_corpus.sh [BUILD_DIR] [COUNT]   (defaults: build, 150)
 set -uo pipefail
@@ -22,6 +24,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/corpus"
 "$gen" corpus "$count" "$work/corpus" || exit 1
+mkdir "$work/heavy"
+"$gen" heavy "$work/heavy" "$count" || exit 1
+mv "$work"/heavy/*-damaged-*.pdf "$work/corpus/"
 
 expected_error=$'Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe PDF format.'
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
@@ -67,4 +72,28 @@ for pdf in "$work"/corpus/*.pdf; do
     fi
 done
 echo "$total runs: $books workbooks, $empty without pages, $refused refused, $bad failures"
+
+# heavy_pages: each whole heavy page ends within the limit, silently, with
+# the workbook of its twin (the same page without the pattern or image).
+heavy_pages() {
+    local pdf name rc heavy_bad=0 heavy_total=0
+    for pdf in "$work"/heavy/*.pdf; do
+        [[ $pdf == *-twin.pdf ]] && continue
+        name=$(basename "$pdf" .pdf)
+        heavy_total=$((heavy_total + 1))
+        rm -f "$work/h.xls" "$work/t.xls" "$work"/sanitizer.*
+        timeout -s KILL "$limit" "$engine" --src="$pdf" --dest="$work/h.xls" >"$work/out" 2>&1
+        rc=$?
+        "$engine" --src="$work/heavy/$name-twin.pdf" --dest="$work/t.xls" >/dev/null 2>&1
+        reports=$(cat "$work"/sanitizer.* 2>/dev/null)
+        if [[ $rc -ne 0 || -s $work/out || -n $reports ]] || ! cmp -s "$work/h.xls" "$work/t.xls"; then
+            heavy_bad=$((heavy_bad + 1))
+            echo "FAIL $name: exit $rc, output [$(cat "$work/out")], sanitizer [$reports], workbook $(cmp -s "$work/h.xls" "$work/t.xls" && echo same || echo differs)"
+            cp "$pdf" "/tmp/robustness-$name.pdf"
+        fi
+    done
+    echo "$heavy_total heavy pages: $heavy_bad failures"
+    [[ $heavy_bad -eq 0 ]]
+}
+heavy_pages || bad=$((bad + 1))
 [[ $bad -eq 0 ]]

@@ -3,6 +3,7 @@
 // fixed sample; tests/driver/robustness_corpus.sh runs the whole corpus.
 // Hostile inputs: every one converts, with nothing on either stream.
 #include "driver_fixtures.h"
+#include "heavy_page_fixtures.h"
 #include "hostile_fixtures.h"
 #include "run_process.h"
 #include "workbook_oracle.h"
@@ -25,11 +26,9 @@ const std::vector<std::string> &corpus() {
 const std::string cannot_read =
     "Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe PDF format.\n";
 
-class EngineRobustness : public testing::TestWithParam<int> {};
-
-TEST_P(EngineRobustness, EndsWithWorkbookOrMessage) {
+void expect_workbook_or_message(const std::string &pdf) {
     temp_dir d;
-    write_file(d.file("in.pdf"), corpus().at(static_cast<size_t>(GetParam())));
+    write_file(d.file("in.pdf"), pdf);
     const process_result r = run_process({QUORVINCONV, "--src=" + d.file("in.pdf"), "--dest=" + d.file("o.xls")}, 30);
     ASSERT_FALSE(r.timed_out) << "hung";
     ASSERT_EQ(r.signal, 0) << "killed by signal " << r.signal << "\n" << r.out << r.err;
@@ -45,6 +44,10 @@ TEST_P(EngineRobustness, EndsWithWorkbookOrMessage) {
     const oracle_result book = read_workbook(d.file("o.xls"));
     EXPECT_TRUE(book.ok) << book.complaint;
 }
+
+class EngineRobustness : public testing::TestWithParam<int> {};
+
+TEST_P(EngineRobustness, EndsWithWorkbookOrMessage) { expect_workbook_or_message(corpus().at(static_cast<size_t>(GetParam()))); }
 
 INSTANTIATE_TEST_SUITE_P(Sample, EngineRobustness, testing::Range(0, 2 * variants_per_kind));
 
@@ -83,5 +86,28 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::Range<size_t>(0, hostile
                                  if (c == '-') c = '_';
                              return name;
                          });
+
+// Pages with heavy non-text content (tiny tiles, giant masks and images),
+// damaged the same ways: the rule pass must not spend minutes on what is
+// left of them either.
+constexpr int heavy_variants_per_kind = 4;
+
+const std::vector<std::string> &heavy_corpus() {
+    static const std::vector<std::string> c = [] {
+        std::vector<std::string> all;
+        for (const heavy_page &p : hostile_heavy_pages())
+            for (std::string &v : damaged_variants(p.pdf, heavy_variants_per_kind)) all.push_back(std::move(v));
+        return all;
+    }();
+    return c;
+}
+
+class HeavyPageRobustness : public testing::TestWithParam<int> {};
+
+TEST_P(HeavyPageRobustness, EndsWithWorkbookOrMessage) {
+    expect_workbook_or_message(heavy_corpus().at(static_cast<size_t>(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, HeavyPageRobustness, testing::Range(0, static_cast<int>(heavy_corpus().size())));
 
 }  // namespace

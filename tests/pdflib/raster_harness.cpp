@@ -15,10 +15,8 @@ namespace rastertest {
 
 bool capture::painted(int x0, int y0, int x1, int y1) const {
     for (int y = std::max(0, y0); y <= y1 && y < height; ++y)
-        for (int x = std::max(0, x0); x <= x1 && x < width; ++x) {
-            const unsigned char *p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            if (p[0] != 255 || p[1] != 255 || p[2] != 255) return true;
-        }
+        for (int x = std::max(0, x0); x <= x1 && x < width; ++x)
+            if (ink[static_cast<std::size_t>(y) * width + x]) return true;
     return false;
 }
 
@@ -38,12 +36,17 @@ capture render(const std::string &pdf, int page, const options &opt) {
         if (SplashBitmap *bitmap = raster.getBitmap()) {
             out.width = bitmap->getWidth();
             out.height = bitmap->getHeight();
-            out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-            const SplashColorPtr data = bitmap->getDataPtr();
-            const int row = bitmap->getRowSize();
+            out.ink.resize(static_cast<std::size_t>(out.width) * out.height);
+            // Whatever the raster's depth, paper reads back as white.
+            SplashColor pixel;
             for (int y = 0; y < out.height; ++y)
-                std::copy(data + static_cast<std::ptrdiff_t>(y) * row, data + static_cast<std::ptrdiff_t>(y) * row + out.width * 3,
-                          out.rgb.begin() + static_cast<std::ptrdiff_t>(y) * out.width * 3);
+                for (int x = 0; x < out.width; ++x) {
+                    bitmap->getPixel(x, y, pixel);
+                    const bool white = bitmap->getMode() == splashModeMono1 || bitmap->getMode() == splashModeMono8
+                                           ? pixel[0] == 255
+                                           : pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255;
+                    out.ink[static_cast<std::size_t>(y) * out.width + x] = !white;
+                }
         }
     }
     if (opt.build_tables) store.tableBuilding();

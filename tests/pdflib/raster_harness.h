@@ -22,10 +22,11 @@ struct capture {
     std::vector<pdf_uline_processor::reg_item> tables;   // when build_tables
     bool capture_flag = false;                           // left by the last operation
     int width = 0, height = 0;                           // of the raster
-    std::vector<unsigned char> rgb;                      // rows top-down, 3 bytes a pixel
+    std::vector<bool> ink;                               // rows top-down: pixel not paper
 
     // True when some pixel in columns x0..x1, rows y0..y1 is not white.
     bool painted(int x0, int y0, int x1, int y1) const;
+    bool painted() const { return painted(0, 0, width - 1, height - 1); }
 };
 
 capture render(const std::string &pdf, int page = 1, const options &opt = options());

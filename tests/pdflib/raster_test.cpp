@@ -29,18 +29,12 @@ struct rule {
     int r = 0, g = 0, b = 0;
 };
 
-struct rect {
-    int x0, y0, x1, y1;
-};
-
 struct capture_case {
     const char *name;
     std::string content;
     std::vector<rule> expect;
     char mode = 1;
     bool antialias = true;
-    std::vector<rect> blank = {};     // must stay white
-    std::vector<rect> painted = {};   // must be painted
 };
 
 std::ostream &operator<<(std::ostream &os, const capture_case &c) { return os << c.name; }
@@ -50,47 +44,50 @@ const char *thin_box = "100 997.25 200 3 re f\n";
 
 std::vector<capture_case> cases() {
     return {
-        {"horizontal_hairline", hline, {{100, 300, 649, 649}}, 1, true, {{95, 645, 305, 653}}},
+        {"horizontal_hairline", hline, {{100, 300, 649, 649}}},
         {"horizontal_hairline_mode0", hline, {{100, 300, 649, 649}}, 0},
-        {"dashed_hairline_first_dash_only", std::string("[20 20] 0 d ") + hline, {{100, 120, 649, 649}}, 1, true,
-         {{100, 649, 119, 649}}, {{141, 649, 159, 649}, {181, 649, 199, 649}}},
+        {"dashed_hairline_first_dash_only", std::string("[20 20] 0 d ") + hline, {{100, 120, 649, 649}}},
         {"dash_phase_skips_into_gap", std::string("[20 20] 30 d ") + hline, {{110, 130, 649, 649}}},
         {"zero_dash_array_draws_nothing", std::string("[0 0] 0 d ") + hline, {}},
-        {"steep_hairline_20px", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {{500, 500, 649, 669}}, 1, true, {{498, 649, 502, 669}}},
-        {"steep_hairline_20px_mode0_painted", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {}, 0, true, {}, {{500, 655, 500, 665}}},
-        {"steep_hairline_10px_painted", "0 w 500.5 1000.5 m 500.5 990.5 l S\n", {}, 1, true, {}, {{500, 651, 500, 657}}},
+        {"steep_hairline_20px", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {{500, 500, 649, 669}}},
+        {"steep_hairline_20px_mode0", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {}, 0},
+        {"steep_hairline_10px", "0 w 500.5 1000.5 m 500.5 990.5 l S\n", {}},
         {"slanted_steep_hairline", "0 w 500.5 1000.5 m 503.5 970.5 l S\n", {{500, 503, 649, 679}}},
-        {"steep_hairline_5px_wide_painted", "0 w 500.5 1000.5 m 505.5 970.5 l S\n", {}},
-        {"rectangle_outline_not_armed", "0 w 100.5 100.5 200 100 re S\n", {}, 1, true, {}, {{150, 1549, 250, 1549}}},
+        {"steep_hairline_5px_wide", "0 w 500.5 1000.5 m 505.5 970.5 l S\n", {}},
+        {"rectangle_outline_not_armed", "0 w 100.5 100.5 200 100 re S\n", {}},
         {"polyline_not_armed", "0 w 100 1000.5 m 300 1000.5 l 300 1200.5 l S\n", {}},
-        {"shallow_hairline_painted", "0 w 100 1000.5 m 300 1003.5 l S\n", {}, 1, true, {}, {{100, 646, 300, 649}}},
+        {"shallow_hairline", "0 w 100 1000.5 m 300 1003.5 l S\n", {}},
         {"hairline_outside_page", "0 w -500 1000.5 m -100 1000.5 l S\n", {}},
         {"hairline_far_beyond_page", "0 w -99999.5 1000.5 m 99999.5 1000.5 l S\n", {{-100000, 99999, 649, 649}}},
         {"zero_length_hairline", "0 w 100.5 1000.5 m 100.5 1000.5 l S\n", {{100, 100, 649, 649}}},
         {"one_armed_stroke_reports_once", std::string(hline) + hline, {{100, 300, 649, 649}, {100, 300, 649, 649}}},
-        {"thin_box_fill", thin_box, {{100, 300, 649, 652}}, 1, true, {{100, 649, 300, 652}}},
+        {"thin_box_fill", thin_box, {{100, 300, 649, 652}}},
         {"thin_box_fill_colour", std::string("1 0 0 rg ") + thin_box, {{100, 300, 649, 652, 255, 0, 0}}},
         {"thin_box_eofill", "100 997.25 200 3 re f*\n", {{100, 300, 649, 652}}},
         {"vertical_thin_box", "100.25 800.25 3 200 re f\n", {{100, 103, 649, 849}}},
-        {"box_5px_tall_painted", "100 995.25 200 5 re f\n", {}, 1, true, {}, {{150, 650, 250, 653}}},
-        {"box_partly_clipped_painted", std::string("0 0 250 1650 re W n ") + thin_box, {}, 1, true, {}, {{150, 650, 240, 651}}},
-        {"box_4x4_painted", "100.25 1000.25 4 4 re f\n", {}},
+        {"box_5px_tall", "100 995.25 200 5 re f\n", {}},
+        {"box_partly_clipped", std::string("0 0 250 1650 re W n ") + thin_box, {}},
+        {"box_4x4", "100.25 1000.25 4 4 re f\n", {}},
         {"degenerate_zero_height_box", "100 1000.25 200 0 re f\n", {{100, 300, 649, 649}}},
         {"thin_box_outside_page", "-400 997.25 200 3 re f\n", {}},
         {"thin_box_mode0", thin_box, {{100, 300, 649, 652}}, 0},
-        {"vertical_thin_box_mode0_painted", "100.25 800.25 3 200 re f\n", {}, 0},
+        {"vertical_thin_box_mode0", "100.25 800.25 3 200 re f\n", {}, 0},
         {"two_subpath_fill_mode0_not_armed", "100 997.25 200 3 re 100 1100.25 20 20 re f\n", {}, 0},
         {"wide_stroke", "0 0 1 RG 2 w 100 1000 m 300 1000 l S\n", {{100, 299, 649, 650, 0, 0, 255}}},
         {"wide_stroke_two_collinear_subpaths", "2 w 100 1000 m 200 1000 l 210 1000 m 300 1000 l S\n", {{100, 299, 649, 650}}},
-        {"wide_stroke_two_rows_painted", "2 w 100 1000 m 300 1000 l 100 1010 m 300 1010 l S\n", {}},
+        {"wide_stroke_two_rows", "2 w 100 1000 m 300 1000 l 100 1010 m 300 1010 l S\n", {}},
         // A curve flattened with the page's own flatness: coarse enough, it
         // is drawn as its chord, a thin rule.
-        {"curved_wide_stroke_painted", "1 w 100 1000 m 150 1008 250 1008 300 1000 c S\n", {}},
+        {"curved_wide_stroke", "1 w 100 1000 m 150 1008 250 1008 300 1000 c S\n", {}},
         {"curved_wide_stroke_coarse_flatness", "100 i 1 w 100 1000 m 150 1008 250 1008 300 1000 c S\n", {{100, 299, 650, 650}}},
         {"curved_fill_coarse_flatness", "100 i 100 1000.25 m 150 1008 250 1008 300 1000.25 c 300 998.25 l 100 998.25 l f\n", {{100, 300, 649, 651}}},
         {"thin_box_without_antialias", thin_box, {}, 1, false},
         {"hairline_without_antialias", hline, {{100, 300, 649, 649}}, 1, false},
-        {"text_paints_nothing", "BT /F1 60 Tf 100 1000 Td (Hello) Tj 2 Tr (World) Tj ET\n", {}, 1, true, {{0, 0, 1274, 1649}}},
+        {"text", "BT /F1 60 Tf 100 1000 Td (Hello) Tj 2 Tr (World) Tj ET\n", {}},
+        // Colours as an RGB raster would paint them, whatever the space.
+        {"thin_box_cmyk_colour", std::string("0 1 1 0 k ") + thin_box, {{100, 300, 649, 652, 237, 28, 36}}},
+        {"thin_box_gray_colour", std::string("0.5 g ") + thin_box, {{100, 300, 649, 652, 128, 128, 128}}},
+        {"wide_stroke_colour_not_fill", "0 1 0 rg 1 0 0 RG 2 w 100 1000 m 300 1000 l S\n", {{100, 299, 649, 650, 255, 0, 0}}},
     };
 }
 
@@ -115,8 +112,8 @@ TEST_P(capture_rules, reports_exactly_the_expected_rules) {
         EXPECT_EQ(l.g, e.g);
         EXPECT_EQ(l.b, e.b);
     }
-    for (const rect &r : c.blank) EXPECT_FALSE(got.painted(r.x0, r.y0, r.x1, r.y1)) << r.x0 << "," << r.y0;
-    for (const rect &r : c.painted) EXPECT_TRUE(got.painted(r.x0, r.y0, r.x1, r.y1)) << r.x0 << "," << r.y0;
+    // Nothing reads the raster, so nothing, rule or not, is painted into it.
+    EXPECT_FALSE(got.painted());
 }
 
 INSTANTIATE_TEST_SUITE_P(raster, capture_rules, testing::ValuesIn(cases()),
@@ -140,7 +137,7 @@ TEST(raster_flag, non_marking_stroke_leaves_the_flag_and_paints_nothing) {
     const capture got = rastertest::render(pdf);
     EXPECT_TRUE(got.rules.empty());
     EXPECT_TRUE(got.capture_flag);
-    EXPECT_FALSE(got.painted(150, 649, 300, 649));
+    EXPECT_FALSE(got.painted());
 }
 
 TEST(raster_flag, marking_stroke_clears_the_flag_and_a_report_clears_it) {
@@ -149,6 +146,41 @@ TEST(raster_flag, marking_stroke_clears_the_flag_and_a_report_clears_it) {
     const capture reported = rastertest::render(rastertest::pixel_page(hline));
     EXPECT_FALSE(reported.capture_flag);
     EXPECT_EQ(reported.rules.size(), 1u);
+}
+
+// A tiling pattern is not tiled, but its cell still runs once, capturing
+// nothing: the store's flag ends as the cell's last fill leaves it.
+TEST(raster_flag, tiling_cell_runs_once_and_leaves_the_flag) {
+    testsupport::pdf_writer w;
+    const int pat = w.add_stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 /Resources << >>",
+                                 "0 w 0 5.5 m 10 5.5 l S 0 0 5 5 re f");
+    options mode0;
+    mode0.mode = 0;
+    // The outline clears the flag; the cell's one-subpath fill sets it.
+    const capture got = rastertest::render(page_with("0 w 100.5 100.5 200 100 re S /Pattern cs /P1 scn 100.25 100.25 600 600 re f\n",
+                                                     "/Pattern << /P1 " + std::to_string(pat) + " 0 R >>", w),
+                                           1, mode0);
+    EXPECT_TRUE(got.capture_flag);
+    EXPECT_TRUE(got.rules.empty());
+    EXPECT_FALSE(got.painted());
+}
+
+// An inline image mask's data is read past as the library reads it, so the
+// operators after it are the same; one in a colour that paints nothing is
+// not read at all, and the interpreter looks for its end from its first
+// byte, here finding a hairline inside the data.
+TEST(raster_images, inline_mask_data_is_read_as_the_library_reads_it) {
+    std::string data = "EI 0 w 100 1000.5 m 300 1000.5 l S ";
+    data.resize(40, ' ');   // one row of 320 pixels
+    const std::string mask = "BI /IM true /W 320 /H 1 ID " + data + " EI\n";
+    const capture painted = rastertest::render(rastertest::pixel_page("0 g " + mask));
+    EXPECT_TRUE(painted.rules.empty());
+    testsupport::pdf_writer w;
+    const int fn = w.add_object("<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>");
+    const std::string res = "/ColorSpace << /CS0 [/Separation /None /DeviceGray " + std::to_string(fn) + " 0 R] >>";
+    const capture unpainted = rastertest::render(page_with("/CS0 cs 1 scn " + mask, res, w));
+    ASSERT_EQ(unpainted.rules.size(), 1u);
+    EXPECT_DOUBLE_EQ(unpainted.rules[0].yMin, 649);
 }
 
 // Fills and strokes need the store; without one they are an internal error.
@@ -191,7 +223,6 @@ TEST(raster_dashes, countless_dashes_are_stroked_solid) {
     const capture off = rastertest::render(rastertest::pixel_page(
         "1 w [3 3] 0 d 100.3 800.3 m 99999999999 800.3 l S 0 w [3 3] 0 d 100.3 700.3 m 99999999999 99999999999 l S"));
     EXPECT_TRUE(off.rules.empty());
-    EXPECT_TRUE(off.painted(100, 1650 - 801, 300, 1650 - 799));
 }
 
 // Content drawn in other coordinate systems: glyph procedures, pattern
@@ -208,7 +239,7 @@ TEST(raster_soundness, type3_glyph_procedures_are_not_run) {
     w.add_page(p);
     const capture got = rastertest::render(w.bytes());
     EXPECT_TRUE(got.rules.empty());
-    EXPECT_FALSE(got.painted(0, 0, 1274, 1649));
+    EXPECT_FALSE(got.painted());
 }
 
 TEST(raster_soundness, tiling_pattern_cells_give_no_rules) {
@@ -218,7 +249,7 @@ TEST(raster_soundness, tiling_pattern_cells_give_no_rules) {
     const std::string pdf = page_with("/Pattern cs /P1 scn 100.25 100.25 600 600 re f\n", "/Pattern << /P1 " + std::to_string(pat) + " 0 R >>", w);
     const capture got = rastertest::render(pdf);
     EXPECT_TRUE(got.rules.empty());
-    EXPECT_TRUE(got.painted(200, 1000, 600, 1400));   // the pattern itself is drawn
+    EXPECT_FALSE(got.painted());
 }
 
 TEST(raster_soundness, soft_mask_content_gives_no_rules) {

@@ -78,6 +78,7 @@ std::string pdf_writer::bytes() const {
         if (!fonts.empty()) page += "/Font << " + fonts + ">> ";
         page += p.extra_resources + " >>";
         if (p.rotate) page += " /Rotate " + std::to_string(p.rotate);
+        if (!p.extra_entries.empty()) page += " " + p.extra_entries;
         page += " >>";
         kids += std::to_string(add(page)) + " 0 R ";
     }

@@ -19,6 +19,8 @@ struct pdf_page {
     // Further raw entries of the Resources dictionary, e.g. "/XObject << /X1 7 0 R >>".
     std::string extra_resources;
     int rotate = 0;                                // /Rotate, written when not 0
+    // Further raw entries of the page dictionary, e.g. "/Annots [9 0 R]".
+    std::string extra_entries;
 };
 
 class pdf_writer {

@@ -1,5 +1,7 @@
 #include "run_process.h"
 
+#include "kept_workbooks.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -80,6 +82,7 @@ temp_dir::temp_dir() {
 }
 
 temp_dir::~temp_dir() {
+    keep_workbooks_of(dir);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

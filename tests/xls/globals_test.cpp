@@ -182,6 +182,28 @@ TEST(Globals, FontsWhoseChecksumsCollideStayApart)
     EXPECT_EQ(g.fonts().size(), 2u);
 }
 
+TEST(Globals, FontsWhoseKeyTextsRunTogetherStayApart)
+{
+    // "Arial2" at 200 twips and "Arial" at 2200 twips have one key text:
+    // the name and the height's digits run together.
+    xls_global_records g;
+    auto a = std::make_unique<xls_font>();
+    a->copy_from(*g.default_font());
+    a->set_name("Arial2");
+    a->set_height(200);
+    auto b = std::make_unique<xls_font>();
+    b->copy_from(*g.default_font());
+    b->set_name("Arial");
+    b->set_height(2200);
+    ASSERT_EQ(a->full_key(), b->full_key());
+    xls_font *ma = g.add_font(std::move(a));
+    xls_font *mb = g.add_font(std::move(b));
+    ASSERT_NE(ma, mb);
+    EXPECT_EQ(mb->height(), 2200);
+    // Written in the order they came.
+    EXPECT_EQ(g.fonts(), (std::vector<xls_font *>{ma, mb}));
+}
+
 TEST(Globals, SheetDescriptorsBecomeBoundsheets)
 {
     xls_global_records g;

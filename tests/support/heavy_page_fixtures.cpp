@@ -1,0 +1,111 @@
+#include "heavy_page_fixtures.h"
+
+#include "driver_fixtures.h"
+#include "pdf_writer.h"
+
+#include <cstddef>
+
+namespace testsupport {
+
+namespace {
+
+std::string page_text() {
+    ruled_table t;
+    t.top = 150;
+    t.cells = {{"Region", "Units", "Total"}, {"North", "12", "340.50"}, {"South", "7", "98.25"}};
+    return text_lines_content({"Quarterly figures"}, 110) + ruled_table_content(t) +
+           text_lines_content({"Figures are unaudited."}, 260);
+}
+
+// One page: `before` and `after` around the text; `resources` adds the
+// objects they need to the writer and returns the page's resource entries.
+template <typename Resources>
+std::string page(const std::string &before, const std::string &after, Resources resources) {
+    pdf_writer w;
+    pdf_page p;
+    p.content = before + page_text() + after;
+    p.fonts["F1"] = "Helvetica";
+    p.extra_resources = resources(w);
+    w.add_page(p);
+    return w.bytes();
+}
+
+std::string no_resources(pdf_writer &) { return ""; }
+
+}  // namespace
+
+std::vector<heavy_page> hostile_heavy_pages() {
+    const std::string twin = page("", "", no_resources);
+    std::vector<heavy_page> pages;
+    // Tiles a thousandth of a point apart: 612,000 by 792,000 of them.
+    pages.push_back({"tiny-tiles",
+                     page("q /Pattern cs /P1 scn 0 0 612 792 re f Q\n", "",
+                          [](pdf_writer &w) {
+                              const int pat = w.add_stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 0.001 0.001] "
+                                                           "/XStep 0.001 /YStep 0.001 /Resources << >>",
+                                                           "0 0 0.0005 0.0005 re f");
+                              return "/Pattern << /P1 " + std::to_string(pat) + " 0 R >>";
+                          }),
+                     twin});
+    // Stencil masks of 2,000,000,000 x 2,000,000,000 pixels and a few bytes:
+    // an image object, and an inline one, which comes last since its
+    // declared data would run on to the end of the content.
+    pages.push_back({"giant-mask",
+                     page("q 612 0 0 792 0 0 cm 0.5 g /Im1 Do Q\n",
+                          "q 612 0 0 792 0 0 cm BI /IM true /W 2000000000 /H 2000000000 ID \x55\xaa\x55\xaa EI Q\n",
+                          [](pdf_writer &w) {
+                              const int mask = w.add_stream("/Type /XObject /Subtype /Image /ImageMask true /Width 2000000000 /Height 2000000000",
+                                                            std::string("\x00\xff\x00\xff\x55\xaa\x55\xaa", 8));
+                              return "/XObject << /Im1 " + std::to_string(mask) + " 0 R >>";
+                          }),
+                     twin});
+    // An inline image of 100,000 x 100,000 gray pixels and four bytes, last
+    // for the same reason.
+    pages.push_back({"giant-inline-image",
+                     page("", "q 612 0 0 792 0 0 cm BI /W 100000 /H 100000 /CS /G /BPC 8 ID \x80\x40\x20\x10 EI Q\n", no_resources), twin});
+    return pages;
+}
+
+namespace {
+
+// Width, height and components of a JPEG's first frame; false without one.
+bool jpeg_frame(const std::string &jpeg, int &width, int &height, int &components) {
+    if (jpeg.size() < 4 || static_cast<unsigned char>(jpeg[0]) != 0xFF || static_cast<unsigned char>(jpeg[1]) != 0xD8) return false;
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+    std::size_t i = 2;
+    while (i + 9 < jpeg.size() && byte(i) == 0xFF) {
+        const int marker = byte(i + 1);
+        const std::size_t length = static_cast<std::size_t>(byte(i + 2)) << 8 | byte(i + 3);
+        if (marker == 0xC0 || marker == 0xC1 || marker == 0xC2) {
+            height = byte(i + 5) << 8 | byte(i + 6);
+            width = byte(i + 7) << 8 | byte(i + 8);
+            components = byte(i + 9);
+            return width > 0 && height > 0 && (components == 1 || components == 3);
+        }
+        i += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string scanned_pdf(int pages, const std::string &jpeg) {
+    int width = 0, height = 0, components = 0;
+    if (!jpeg_frame(jpeg, width, height, components)) return "";
+    pdf_writer w;
+    const int image = w.add_stream("/Type /XObject /Subtype /Image /Width " + std::to_string(width) + " /Height " + std::to_string(height) +
+                                       " /ColorSpace /" + (components == 3 ? "DeviceRGB" : "DeviceGray") +
+                                       " /BitsPerComponent 8 /Filter /DCTDecode",
+                                   jpeg);
+    for (int n = 1; n <= pages; ++n) {
+        pdf_page p;
+        p.content = "q 612 0 0 792 0 0 cm /Scan Do Q\n" +
+                    text_lines_content({"Scanned page " + std::to_string(n) + " of the archive"}, 770);
+        p.fonts["F1"] = "Helvetica";
+        p.extra_resources = "/XObject << /Scan " + std::to_string(image) + " 0 R >>";
+        w.add_page(p);
+    }
+    return w.bytes();
+}
+
+}  // namespace testsupport

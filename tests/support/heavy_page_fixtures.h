@@ -1,0 +1,28 @@
+// Pages whose non-text content is heavy for a rasteriser, each made with
+// pdf_writer around the same text and ruled table:
+//   - hostile pages that once took minutes: a tiling pattern of a thousandth
+//     of a point filling the page, an image mask declared two billion pixels
+//     square, an inline image declared 100,000 pixels square; each comes
+//     with its twin, the same page without the pattern or image;
+//   - scanned pages: one photograph (a JPEG given as bytes) per page and a
+//     line of text, for timing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct heavy_page {
+    std::string name;   // a short file-name-like label
+    std::string pdf;    // the page with its heavy content
+    std::string twin;   // the same page without it
+};
+
+std::vector<heavy_page> hostile_heavy_pages();
+
+// `pages` pages, each the JPEG stretched over a Letter page with a line of
+// text below; empty when `jpeg` holds no baseline or progressive frame.
+std::string scanned_pdf(int pages, const std::string &jpeg);
+
+}  // namespace testsupport
