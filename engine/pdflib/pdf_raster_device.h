@@ -34,8 +34,9 @@ class PDFDoc;
 
 class pdf_raster_device : public SplashOutputDev {
 public:
-    // The largest page side the text layer uses, in points; render_page
-    // draws no more of a page than this.
+    // The largest page side in which rules are looked for, in points;
+    // render_page draws no more of a page than this, which keeps its memory
+    // bounded on huge pages (their text beyond it is laid out as text).
     static constexpr double max_page_side = 1583.0;
 
     pdf_raster_device();
