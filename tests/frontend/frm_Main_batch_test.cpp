@@ -85,7 +85,8 @@ protected:
 };
 
 // The arguments each row's options give the converter; no password ever
-// reaches a command line.
+// reaches a command line. Each password holds a character that the temp
+// folder's random name never does, so finding one there is never chance.
 using ArgvParams = std::tuple<bool, std::string, QString>;
 
 class BatchArguments : public BatchTest, public ::testing::WithParamInterface<ArgvParams> {};
@@ -133,7 +134,7 @@ std::string ArgumentsCaseName(const ::testing::TestParamInfo<ArgvParams> &info)
 
 INSTANTIATE_TEST_SUITE_P(Rows, BatchArguments,
                          ::testing::Combine(::testing::Bool(),
-                                            ::testing::Values("", "a\"b", "ends\\", "x y", "-x"),
+                                            ::testing::Values("", "a\"b", "ends\\", "x y", "-pw!"),
                                             ::testing::Values(QString(), QStringLiteral("1-2"), QStringLiteral("abc"))),
                          ArgumentsCaseName);
 
