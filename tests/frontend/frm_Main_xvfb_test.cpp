@@ -139,12 +139,15 @@ TEST(Program, OpensItsWindow)
     program.start();
     ASSERT_TRUE(program.waitForStarted());
     const QString caption = QStringLiteral("Quorvin PDF to Excel Converter");
-    std::vector<x11::FoundWindow> found;
+    std::vector<x11::FoundWindow> found = windowsOf(caption, "Tabulark");
     QElapsedTimer clock;
     clock.start();
-    while ((found = windowsOf(caption, "Tabulark")).empty() && clock.elapsed() < 10000
-           && program.state() == QProcess::Running)
+    // The window carries its title before it is mapped: wait for both.
+    const auto shown = [&] { return found.size() == 1 && found[0].viewable; };
+    while (!shown() && clock.elapsed() < 10000 && program.state() == QProcess::Running) {
         QThread::msleep(50);
+        found = windowsOf(caption, "Tabulark");
+    }
     ASSERT_EQ(found.size(), 1u) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(found[0].viewable);
     EXPECT_EQ(found[0].pid, program.processId());
