@@ -1,5 +1,7 @@
 #include "engine_extract.h"
 
+#include "untCommon.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -71,8 +73,7 @@ ExtractResult ExtractResource(const QString &source, const QString &folder)
         return result;
     }
 
-    const QString enginePath =
-        (folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/')) + EngineFileName();
+    const QString enginePath = WithTrailingSlash(folder) + EngineFileName();
     QByteArray scratch = QFile::encodeName(enginePath + QStringLiteral(".XXXXXX"));
     // mkostemp creates the file exclusively, so nothing planted under the
     // scratch name is ever opened.

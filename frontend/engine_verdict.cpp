@@ -1,12 +1,14 @@
 #include "engine_verdict.h"
 
+#include "row_status.h"
+
 namespace {
 
 RowVerdict failed(const QString &text)
 {
     RowVerdict verdict;
-    verdict.status = QStringLiteral("Failed");
-    verdict.image = 0;
+    verdict.status = QLatin1String(StatusFailed);
+    verdict.image = ImageFailed;
     verdict.boxText = QStringLiteral("Error Message: \r\n\r\n") + text;
     return verdict;
 }
@@ -15,8 +17,8 @@ RowVerdict succeeded()
 {
     RowVerdict verdict;
     verdict.succeeded = true;
-    verdict.status = QStringLiteral("Succeed");
-    verdict.image = 1;
+    verdict.status = QLatin1String(StatusSucceed);
+    verdict.image = ImageHandled;
     verdict.keepTargetPath = true;
     return verdict;
 }

@@ -14,8 +14,8 @@
 
 struct RowVerdict {
     bool succeeded = false;
-    QString status;           // the row's caption: "Succeed" or "Failed"
-    int image = 0;            // the row's image: 1 for success, 0 for failure
+    QString status;           // the row's caption: StatusSucceed or StatusFailed
+    int image = 0;            // the row's image: ImageHandled or ImageFailed
     bool keepTargetPath = false;
     QString boxText;          // the information box after a failure; empty on success
 };

@@ -44,8 +44,7 @@ std::int64_t IntegerItem(const TQuickPDF0726 &kit, int item)
 
 QString FolderOf(const QFileInfo &file)
 {
-    const QString folder = file.absolutePath();
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return WithTrailingSlash(file.absolutePath());
 }
 
 }  // namespace

@@ -1,16 +1,9 @@
 #include "target_path.h"
 
+#include "untCommon.h"
+
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-QString withTrailingSlash(const QString &folder)
-{
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-}  // namespace
 
 QString WorkbookFileName(const QString &sourcePath)
 {
@@ -25,11 +18,11 @@ TargetPlan PlanTargetPath(const TargetRequest &request)
     plan.outPathText = request.outPathText;
     QString folder;
     if (request.mode == OutputMode::SamePath) {
-        folder = withTrailingSlash(request.sourceFolder);
+        folder = WithTrailingSlash(request.sourceFolder);
     } else {
         if (plan.outPathText.isEmpty())
             plan.outPathText = request.documentsFolder;
-        folder = withTrailingSlash(plan.outPathText);
+        folder = WithTrailingSlash(plan.outPathText);
         if (!QFileInfo(folder).isDir()) {
             plan.folderExists = QDir().mkdir(folder);
             plan.outPathText = folder;

@@ -1,5 +1,7 @@
 #include "temp_folder.h"
 
+#include "engine_extract.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +16,6 @@
 #include <vector>
 
 const char *const PrivateTempFolder::invalidTempPathMessage = "GetTempPath: Invalid temp path";
-const char *const PrivateTempFolder::engineFileName = "quorvinconv";
 
 namespace {
 
@@ -96,7 +97,7 @@ QString PrivateTempFolder::workingCopyPath(const QString &sourcePath)
 QString PrivateTempFolder::enginePath()
 {
     if (path().isEmpty()) return QString();
-    return folder + QLatin1Char('/') + QLatin1String(engineFileName);
+    return folder + QLatin1Char('/') + EngineFileName();
 }
 
 void PrivateTempFolder::clear()

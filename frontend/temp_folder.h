@@ -18,8 +18,6 @@ class PrivateTempFolder {
 public:
     // The error text for a temporary path that cannot be used.
     static const char *const invalidTempPathMessage;   // "GetTempPath: Invalid temp path"
-    // The converter's file name in the folder.
-    static const char *const engineFileName;           // "quorvinconv"
 
     // Reads the user's temporary path now (QDir::tempPath(), that is TMPDIR
     // or "/tmp"); `tempPath` replaces it. Creates nothing.
@@ -48,7 +46,7 @@ public:
     // folders cannot be made or `sourcePath` names no file.
     QString workingCopyPath(const QString &sourcePath);
 
-    // Where the converter is written: engineFileName in the folder, which is
+    // Where the converter is written: EngineFileName() in the folder, which is
     // made now. Nothing is written there; a batch creates the file afresh
     // after clear(). Empty when the folder cannot be made.
     QString enginePath();

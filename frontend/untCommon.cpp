@@ -15,12 +15,12 @@ constexpr char DocumentsSubfolder[] = "Quorvin PDF to Excel";
 // How many BeginBusy calls are not yet matched by EndBusy.
 int BusyCount = 0;
 
-QString withTrailingSlash(const QString &folder)
+}  // namespace
+
+QString WithTrailingSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
-
-}  // namespace
 
 int MsgBox(const QString &text, TMsgKind kind)
 {
@@ -42,14 +42,14 @@ bool SelectFolder(const QString &title, QString &folder)
     const std::optional<QString> chosen = folderPicker().pick(title, folder);
     if (!chosen || chosen->isEmpty())
         return false;
-    folder = withTrailingSlash(*chosen);
+    folder = WithTrailingSlash(*chosen);
     return true;
 }
 
 QString GetDocumentsFolder()
 {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString folder = withTrailingSlash(withTrailingSlash(documents) + DocumentsSubfolder);
+    const QString folder = WithTrailingSlash(WithTrailingSlash(documents) + DocumentsSubfolder);
     QDir().mkpath(folder);
     return folder;
 }

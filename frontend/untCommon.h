@@ -42,6 +42,9 @@ bool ConfirmBox(const QString &text, const QString &caption);
 // "/" ("/" stays "/"). False when cancelled, `folder` as described above.
 bool SelectFolder(const QString &title, QString &folder);
 
+// `folder` with one trailing "/" added when it does not end in one.
+QString WithTrailingSlash(const QString &folder);
+
 // The product's folder "Quorvin PDF to Excel/" in the user's documents
 // folder, with a trailing "/". The folder (and its parents) are created when
 // missing; a failed creation is not reported, the path is returned anyway.

@@ -73,7 +73,7 @@ protected:
         window_->grbWhere->edtOutPath->setText(text);
     }
     void convert() const { window_->btnDecrypt->click(); }
-    QString enginePath() const { return window_->TempFolder().path() + QStringLiteral("/quorvinconv"); }
+    QString enginePath() const { return window_->TempFolder().enginePath(); }
     std::vector<const BusyCall *> shows() const
     {
         std::vector<const BusyCall *> found;
