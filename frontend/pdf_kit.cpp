@@ -2,6 +2,7 @@
 // document, qpdf writes its unencrypted copy.
 #include "pdf_kit.h"
 
+#include "pdf_open.h"
 #include "pdf_password.h"
 #include "pdf_silent_error.h"
 
@@ -9,7 +10,6 @@
 #include <Object.h>
 #include <PDFDoc.h>
 #include <Stream.h>
-#include <XRef.h>
 #include <goo/GooString.h>
 #include <goo/gfile.h>
 
@@ -35,6 +35,11 @@
 namespace {
 
 struct OpenedDocument {
+    OpenedDocument() = default;
+    ~OpenedDocument() { pdf_password_forget(password); }
+    OpenedDocument(const OpenedDocument &) = delete;
+    OpenedDocument &operator=(const OpenedDocument &) = delete;
+
     std::int64_t fileSize = 0;
     int pageCount = 0;
     bool encrypted = false;
@@ -69,21 +74,6 @@ bool hasPdfHeader(int fd)
     return n > 0 && std::string_view(head, static_cast<size_t>(n)).find("%PDF-") != std::string_view::npos;
 }
 
-// "R" of the trailer's "Encrypt" dictionary, 0 when there is none or it cannot
-// be read. Every step checks the type first: a lookup on anything but a
-// dictionary aborts the library.
-int securityRevision(PDFDoc &doc)
-{
-    XRef *xref = doc.getXRef();
-    if (!xref) return 0;
-    Object *trailer = xref->getTrailerDict();
-    if (!trailer || !trailer->isDict()) return 0;
-    const Object encrypt = trailer->dictLookup("Encrypt");
-    if (!encrypt.isDict()) return 0;
-    const Object revision = encrypt.dictLookup("R");
-    return revision.isInt() ? revision.getInt() : 0;
-}
-
 // The library reads the file through `file`, which must outlive the document.
 std::unique_ptr<PDFDoc> openWith(GooFile &file, const std::string &password)
 {
@@ -91,44 +81,52 @@ std::unique_ptr<PDFDoc> openWith(GooFile &file, const std::string &password)
     return std::make_unique<PDFDoc>(stream, GooString(password), GooString(password));
 }
 
-OpenedDocument describe(PDFDoc &doc, std::int64_t fileSize, std::string password)
+bool describe(PDFDoc &doc, std::int64_t fileSize, const std::string &password, OpenedDocument &opened)
 {
-    return OpenedDocument{fileSize, doc.getNumPages(), doc.isEncrypted(), std::move(password)};
+    opened.fileSize = fileSize;
+    opened.pageCount = doc.getNumPages();
+    opened.encrypted = doc.isEncrypted();
+    opened.password = password;
+    return true;
 }
 
-// Opens the document with the forms of `typed` its security handler reads.
-// The first open, with the empty password, tells the handler's revision;
-// it also opens every unencrypted document.
-std::optional<OpenedDocument> openDocument(const QString &path, const QString &typed)
+// Opens the document with the forms of `typed` its security handler reads,
+// filling `opened`; false when none opens it. The first open, with the empty
+// password, tells the handler's revision; it also opens every unencrypted
+// document.
+bool openDocument(const QString &path, const QString &typed, OpenedDocument &opened)
 {
     pdf_silence_library();
     struct stat st {};
     const int fd = openRegularFile(QFile::encodeName(path), st);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return false;
     if (!hasPdfHeader(fd)) {
         ::close(fd);
-        return std::nullopt;
+        return false;
     }
     const std::unique_ptr<GooFile> file = GooFile::open(fd);
     if (!file) {
         ::close(fd);
-        return std::nullopt;
+        return false;
     }
     const std::int64_t fileSize = st.st_size;
 
     std::unique_ptr<PDFDoc> probe = openWith(*file, std::string());
-    if (!probe->isOk() && probe->getErrorCode() != errEncrypted) return std::nullopt;
-    if (probe->isOk() && !probe->isEncrypted()) return describe(*probe, fileSize, std::string());
+    if (!probe->isOk() && probe->getErrorCode() != errEncrypted) return false;
+    if (probe->isOk() && !probe->isEncrypted()) return describe(*probe, fileSize, std::string(), opened);
 
-    for (std::string &attempt : pdf_password_attempts(typed.toStdString(), securityRevision(*probe))) {
+    std::string typedBytes = typed.toStdString();
+    const pdf_password_forms attempts(typedBytes, pdf_security_revision(*probe));
+    pdf_password_forget(typedBytes);
+    for (const std::string &attempt : attempts.forms()) {
         if (attempt.empty()) {
-            if (probe->isOk()) return describe(*probe, fileSize, std::string());
+            if (probe->isOk()) return describe(*probe, fileSize, attempt, opened);
             continue;
         }
         const std::unique_ptr<PDFDoc> doc = openWith(*file, attempt);
-        if (doc->isOk()) return describe(*doc, fileSize, std::move(attempt));
+        if (doc->isOk()) return describe(*doc, fileSize, attempt, opened);
     }
-    return std::nullopt;
+    return false;
 }
 
 struct FileCloser {
@@ -191,9 +189,9 @@ bool writeUnencrypted(std::FILE *in, std::FILE *out, const std::string &password
 bool TQuickPDF0726::PdfAnalyse(const QString &path, const QString &password)
 {
     analysis.reset();
-    const std::optional<OpenedDocument> opened = openDocument(path, password);
-    if (!opened) return false;
-    analysis = Analysis{opened->fileSize, opened->pageCount, opened->encrypted};
+    OpenedDocument opened;
+    if (!openDocument(path, password, opened)) return false;
+    analysis = Analysis{opened.fileSize, opened.pageCount, opened.encrypted};
     return true;
 }
 
@@ -212,15 +210,15 @@ void TQuickPDF0726::PdfReleaseAnalysis() { analysis.reset(); }
 
 int TQuickPDF0726::PdfDecryptCopy(const QString &source, const QString &destination, const QString &password)
 {
-    const std::optional<OpenedDocument> opened = openDocument(source, password);
-    if (!opened) return 0;
+    OpenedDocument opened;
+    if (!openDocument(source, password, opened)) return 0;
     const File in = openForReading(source);
     if (!in) return 0;
     const QByteArray target = QFile::encodeName(destination);
     File out = createExclusively(target);
     if (!out) return 0;
 
-    bool written = writeUnencrypted(in.get(), out.get(), opened->password);
+    bool written = writeUnencrypted(in.get(), out.get(), opened.password);
     // qpdf's own flush lets a failed write pass (a full disk, a size limit);
     // the stream's error flag still tells.
     written = std::fflush(out.get()) == 0 && !std::ferror(out.get()) && written;

@@ -80,34 +80,30 @@ bool uses_identity_crypt_filters(Object &encrypt) {
     return cf.isDict() && stmf.isName("Identity") && strf.isName("Identity");
 }
 
-// The "R" entry of the Standard dictionary, 0 when it is no integer.
+// The "R" entry of the encryption dictionary, 0 when it is no integer.
 int standard_revision(Object &encrypt) {
     if (!encrypt.isDict()) return 0;
     const Object r = encrypt.dictLookup("R");
     return r.isInt() ? r.getInt() : 0;
 }
 
-// Copies of a typed password, overwritten before their memory is given back.
+// The forms of a typed password, if one was typed.
 class password_forms {
 public:
     password_forms(const std::optional<std::string> &typed, int revision) {
-        if (typed) forms = pdf_password_attempts(*typed, revision);
+        if (typed) held.emplace(*typed, revision);
     }
-    ~password_forms() {
-        for (std::string &f : forms) pdf_password_forget(f);
-    }
-    password_forms(const password_forms &) = delete;
-    password_forms &operator=(const password_forms &) = delete;
 
-    std::size_t count() const { return forms.size(); }
+    std::size_t count() const { return held ? held->forms().size() : 0; }
     // The i-th form, the last one past the end; none when nothing was typed.
     std::optional<GooString> at(std::size_t i) const {
-        if (forms.empty()) return std::nullopt;
+        if (!held) return std::nullopt;
+        const std::vector<std::string> &forms = held->forms();
         return GooString(forms[std::min(i, forms.size() - 1)]);
     }
 
 private:
-    std::vector<std::string> forms;
+    std::optional<pdf_password_forms> held;
 };
 
 std::unique_ptr<PDFDoc> open_with(const std::string &name, std::optional<GooString> owner,
@@ -119,6 +115,11 @@ std::unique_ptr<PDFDoc> open_with(const std::string &name, std::optional<GooStri
 }
 
 }  // namespace
+
+int pdf_security_revision(PDFDoc &doc) {
+    Object encrypt = encrypt_dictionary(doc);
+    return standard_revision(encrypt);
+}
 
 std::unique_ptr<PDFDoc> pdf_open_document(const std::string &file_name,
                                           const std::optional<std::string> &owner_password,

@@ -43,3 +43,8 @@ extern const char *const pdf_incorrect_password_message;
 std::unique_ptr<PDFDoc> pdf_open_document(const std::string &file_name,
                                           const std::optional<std::string> &owner_password = std::nullopt,
                                           const std::optional<std::string> &user_password = std::nullopt);
+
+// The revision ("R") of the document's encryption dictionary, as
+// pdf_password_attempts takes it: 0 when the document has none or it cannot
+// be read. Safe on any document the library constructed, opened or not.
+int pdf_security_revision(PDFDoc &doc);

@@ -89,6 +89,11 @@ std::vector<std::string> pdf_password_attempts(const std::string &typed, int rev
     return attempts;
 }
 
+pdf_password_forms::~pdf_password_forms()
+{
+    for (std::string &f : forms_) pdf_password_forget(f);
+}
+
 void pdf_password_forget(std::string &password)
 {
     if (!password.empty()) explicit_bzero(&password[0], password.size());

@@ -31,6 +31,21 @@
 // revision (0) gets the shorter bound, which no handler overflows.
 std::vector<std::string> pdf_password_attempts(const std::string &typed, int revision);
 
+// The forms pdf_password_attempts gives, held for one open and forgotten
+// (pdf_password_forget) when the holder goes.
+class pdf_password_forms {
+public:
+    pdf_password_forms(const std::string &typed, int revision) : forms_(pdf_password_attempts(typed, revision)) {}
+    ~pdf_password_forms();
+    pdf_password_forms(const pdf_password_forms &) = delete;
+    pdf_password_forms &operator=(const pdf_password_forms &) = delete;
+
+    const std::vector<std::string> &forms() const { return forms_; }
+
+private:
+    std::vector<std::string> forms_;
+};
+
 // 32 for revisions below 5, 127 from 5 on.
 std::size_t pdf_password_max_bytes(int revision);
 
