@@ -51,16 +51,12 @@ TEST_P(EngineRobustness, EndsWithWorkbookOrMessage) { expect_workbook_or_message
 
 INSTANTIATE_TEST_SUITE_P(Sample, EngineRobustness, testing::Range(0, 2 * variants_per_kind));
 
-// Hostile inputs: each converts its page, silently, with exit 0.
-const std::vector<hostile_input> &hostile() {
-    static const std::vector<hostile_input> h = hostile_inputs();
-    return h;
-}
-
-class HostileInput : public testing::TestWithParam<size_t> {};
+// Hostile inputs: each converts its page, silently, with exit 0. Each is
+// built by its own test, never while the tests are listed.
+class HostileInput : public testing::TestWithParam<std::string> {};
 
 TEST_P(HostileInput, ConvertsSilently) {
-    const hostile_input &input = hostile().at(GetParam());
+    const hostile_input input = hostile_input_named(GetParam());
     temp_dir d;
     write_file(d.file("in.pdf"), input.pdf);
     std::vector<std::string> argv = {QUORVINCONV, "--src=" + d.file("in.pdf"), "--dest=" + d.file("o.xls")};
@@ -79,9 +75,9 @@ TEST_P(HostileInput, ConvertsSilently) {
     EXPECT_NE(text.find("HOSTILE " + input.name), std::string::npos) << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::Range<size_t>(0, hostile().size()),
-                         [](const testing::TestParamInfo<size_t> &info) {
-                             std::string name = hostile().at(info.param).name;
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::ValuesIn(hostile_input_names()),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             std::string name = info.param;
                              for (char &c : name)
                                  if (c == '-') c = '_';
                              return name;

@@ -51,24 +51,34 @@ std::string grey_jpeg(bool garbage_before_scan) {
     return j + "\xFF\xD9";
 }
 
-std::vector<hostile_input> hostile_inputs() {
+std::vector<std::string> hostile_input_names() {
+    return {"image-2e9-by-2e9", "image-2147483647-by-1", "jpeg-garbage-before-scan", "aes256-password-128",
+            "aes256-password-20000"};
+}
+
+hostile_input hostile_input_named(const std::string &name) {
     const std::string rgb = "/ColorSpace /DeviceRGB /BitsPerComponent 8";
-    std::vector<hostile_input> inputs = {
-        {"image-2e9-by-2e9", image_page("image-2e9-by-2e9", "/Width 2000000000 /Height 2000000000 " + rgb, "abc"), ""},
-        {"image-2147483647-by-1", image_page("image-2147483647-by-1", "/Width 2147483647 /Height 1 " + rgb, "abc"), ""},
-        {"jpeg-garbage-before-scan",
-         image_page("jpeg-garbage-before-scan",
-                    "/Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
-                    grey_jpeg(true)),
-         ""},
-    };
     // AES-256 reads 127 bytes of a password; the library's check overflowed
     // from 128 on, whether the document needed a password or not.
     const std::string long_password(20000, 'k');
-    inputs.push_back({"aes256-password-128", aes256_page("aes256-password-128", long_password.substr(0, 127)),
-                      long_password.substr(0, 128)});
-    inputs.push_back({"aes256-password-20000", aes256_page("aes256-password-20000", long_password.substr(0, 127)),
-                      long_password});
+    if (name == "image-2e9-by-2e9")
+        return {name, image_page(name, "/Width 2000000000 /Height 2000000000 " + rgb, "abc"), ""};
+    if (name == "image-2147483647-by-1")
+        return {name, image_page(name, "/Width 2147483647 /Height 1 " + rgb, "abc"), ""};
+    if (name == "jpeg-garbage-before-scan")
+        return {name,
+                image_page(name, "/Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode",
+                           grey_jpeg(true)),
+                ""};
+    if (name == "aes256-password-128")
+        return {name, aes256_page(name, long_password.substr(0, 127)), long_password.substr(0, 128)};
+    if (name == "aes256-password-20000") return {name, aes256_page(name, long_password.substr(0, 127)), long_password};
+    throw std::invalid_argument("no hostile input named " + name);
+}
+
+std::vector<hostile_input> hostile_inputs() {
+    std::vector<hostile_input> inputs;
+    for (const std::string &name : hostile_input_names()) inputs.push_back(hostile_input_named(name));
     return inputs;
 }
 

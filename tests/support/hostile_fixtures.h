@@ -20,7 +20,15 @@ struct hostile_input {
 // bytes before its start-of-scan marker, which the decoder warns about.
 std::string grey_jpeg(bool garbage_before_scan);
 
-// Every hostile input, in a fixed order. Needs qpdf for the encrypted ones.
+// The names of the hostile inputs, in a fixed order; builds nothing.
+std::vector<std::string> hostile_input_names();
+
+// The hostile input of that name (one of hostile_input_names()). Needs qpdf
+// for the encrypted ones; throws std::invalid_argument for another name and
+// std::runtime_error when qpdf fails.
+hostile_input hostile_input_named(const std::string &name);
+
+// Every hostile input, in the order of hostile_input_names().
 std::vector<hostile_input> hostile_inputs();
 
 }  // namespace testsupport
