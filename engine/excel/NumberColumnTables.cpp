@@ -75,7 +75,7 @@ void giveUpNumberColumnTables(const std::vector<TextWord *> &words) {
         i = end;
     }
     if (givenUp.empty()) return;
-    tolerantSort(givenUp, [](int a, int b) { return a < b ? -1 : (b < a ? 1 : 0); });
+    std::sort(givenUp.begin(), givenUp.end());
     givenUp.erase(std::unique(givenUp.begin(), givenUp.end()), givenUp.end());
     // The ids are decoded while the tables still stand.
     for (TextWord *w : words)
