@@ -1,8 +1,9 @@
 #include "main_pictures.h"
 
+#include "form_style.h"
+
 #include <QFont>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPen>
 
 #include <functional>
@@ -45,31 +46,12 @@ void handled(QPainter &painter)
     painter.drawRect(QRectF(6.9, 6.5, 2.2, 6.5));
 }
 
-void waiting(QPainter &painter)
-{
-    // A page with its top right corner folded over, and a red band.
-    QPainterPath page;
-    page.moveTo(2.5, 0.5);
-    page.lineTo(10, 0.5);
-    page.lineTo(13.5, 4);
-    page.lineTo(13.5, 15.5);
-    page.lineTo(2.5, 15.5);
-    page.closeSubpath();
-    painter.setPen(QPen(QColor(0x70, 0x70, 0x70), 1));
-    painter.setBrush(Qt::white);
-    painter.drawPath(page);
-    painter.drawLine(QPointF(10, 0.5), QPointF(10, 4));
-    painter.drawLine(QPointF(10, 4), QPointF(13.5, 4));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0xC8, 0x10, 0x2E));
-    painter.drawRect(QRectF(1, 8, 11, 4.5));
-}
-
 }  // namespace
 
 std::array<QIcon, 3> StatusImages()
 {
-    return {QIcon(drawn(failed)), QIcon(drawn(handled)), QIcon(drawn(waiting))};
+    // A waiting row shows the document picture the password dialog shows.
+    return {QIcon(drawn(failed)), QIcon(drawn(handled)), QIcon(FormPicture(QStringLiteral("pdf_file.png")))};
 }
 
 QPixmap HelpIcon()

@@ -1,5 +1,6 @@
-// The main window's small pictures, drawn here rather than stored: the
-// document list's three 16 x 16 status images and the banner's help icon.
+// The main window's small pictures: the document list's three 16 x 16
+// status images (two signs drawn here, the document picture of the forms'
+// resources) and the banner's help icon.
 #pragma once
 
 #include "row_status.h"
