@@ -47,6 +47,21 @@ void ShowButtonFace(QLineEdit &edit, bool buttonFace)
     edit.setPalette(palette);
 }
 
+void PaintWindow(QWidget &widget, const QColor &colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, colour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+void SetTextColour(QWidget &widget, const QColor &colour)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget.setPalette(palette);
+}
+
 void CentreOnScreen(QWidget &window)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();

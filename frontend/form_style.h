@@ -1,5 +1,6 @@
 // What the front end's forms share in building their controls: named
-// controls, fonts given in pixels, the two edit colours, centring on the
+// controls, fonts given in pixels, the two edit colours, background and text
+// colours, centring on the
 // screen, plain-text labels and the forms' pictures.
 #pragma once
 
@@ -8,6 +9,7 @@
 
 #include <utility>
 
+class QColor;
 class QLineEdit;
 class QPixmap;
 class QWidget;
@@ -37,6 +39,12 @@ void UsePixelFont(QWidget &widget, int pixels, bool bold = false);
 // Paints `edit` in the button-face colour (an edit the user cannot change)
 // or in the window colour.
 void ShowButtonFace(QLineEdit &edit, bool buttonFace);
+
+// Fills the background of `widget` with `colour` instead of its parent's.
+void PaintWindow(QWidget &widget, const QColor &colour);
+
+// Draws the text of `widget` in `colour`.
+void SetTextColour(QWidget &widget, const QColor &colour);
 
 // Moves the window `window` so that it is centred on the primary screen.
 void CentreOnScreen(QWidget &window);

@@ -47,10 +47,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
 
     Panel1->setGeometry(0, 0, Width, PictureHeight);
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setAutoFillBackground(true);
-    QPalette white = Panel1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Panel1->setPalette(white);
+    PaintWindow(*Panel1, Qt::white);
     Image3->setGeometry(Panel1->contentsRect());
     Image3->setAlignment(Qt::AlignCenter);
     Image3->setPixmap(FormPicture(QStringLiteral("about.png")));
@@ -61,9 +58,7 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     labTitle->setGeometry(11, 114, 214, 21);
     labTitle->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     UsePixelFont(*labTitle, 16, true);
-    QPalette black = labTitle->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    labTitle->setPalette(black);
+    SetTextColour(*labTitle, Qt::black);
     labTitle->setText(QStringLiteral("Quorvin PDF to Excel"));
 
     labVer->setGeometry(11, 138, 214, 18);

@@ -58,14 +58,6 @@ QAction *MakeAction(QMenu *menu, const char *name, const char *text, int tag = 0
     return action;
 }
 
-void PaintWindow(QWidget &widget, const QColor &colour)
-{
-    QPalette palette = widget.palette();
-    palette.setColor(QPalette::Window, colour);
-    widget.setPalette(palette);
-    widget.setAutoFillBackground(true);
-}
-
 }  // namespace
 
 TfrmMain::BusyPhase::BusyPhase(TfrmMain &window) : window_(window)
@@ -145,9 +137,7 @@ void TfrmMain::buildBanner()
     imgHelp->setGeometry(560, 10, 16, 16);
     imgHelp->setPixmap(HelpIcon());
     PlaceAt(*labHelp, 580, 11);
-    QPalette grey = labHelp->palette();
-    grey.setColor(QPalette::WindowText, Qt::gray);
-    labHelp->setPalette(grey);
+    SetTextColour(*labHelp, Qt::gray);
     for (QLabel *opener : {imgHelp, labHelp}) {
         opener->setCursor(Qt::PointingHandCursor);
         opener->installEventFilter(this);

@@ -39,9 +39,7 @@ TfrmParams::TfrmParams(QWidget *parent)
     Label2->setGeometry(166, 29, 230, 39);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Label2->setWordWrap(true);
-    QPalette black = Label2->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    Label2->setPalette(black);
+    SetTextColour(*Label2, Qt::black);
 
     GroupBox3->setGeometry(9, 89, 405, 72);
     PlaceAt(*EGraphics, 16, 31);
