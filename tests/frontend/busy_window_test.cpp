@@ -169,7 +169,7 @@ TEST(BusyWindow, ForeignWindowWithTheSameTitleIsNeverClosed)
 TEST(BusyWindow, GaugeWithoutAWindowIsEnded)
 {
     // An offscreen gauge runs but never shows an X window.
-    const x11test::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+    const testsupport::ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
     GaugeProcessControl control(QStringLiteral(QUORVIN_GAUGE), appearWithin(300));
     QElapsedTimer clock;
     clock.start();
@@ -182,7 +182,7 @@ TEST(BusyWindow, GaugeWithoutAWindowIsEnded)
 
 TEST(BusyWindow, NoDisplayNeverHangs)
 {
-    const x11test::ScopedEnv noDisplay("DISPLAY", nullptr);
+    const testsupport::ScopedEnv noDisplay("DISPLAY", nullptr);
     GaugeProcessControl control(QStringLiteral(QUORVIN_GAUGE));
     QElapsedTimer clock;
     clock.start();

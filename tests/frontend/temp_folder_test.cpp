@@ -6,6 +6,7 @@
 #include "pdf_kit.h"
 #include "pdf_writer.h"
 #include "run_process.h"
+#include "scoped_env.h"
 #include "unwritable_folder.h"
 
 #include <QDir>
@@ -220,10 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, UnusableTempPath,
 TEST(TempFolder, TmpdirThatDoesNotExistIsUnusable)
 {
     temp_dir dir;
-    const QByteArray saved = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QByteArray::fromStdString(dir.file("gone")));
+    const testsupport::ScopedEnv gone("TMPDIR", dir.file("gone").c_str());
     PrivateTempFolder folder;
-    qputenv("TMPDIR", saved);
     EXPECT_EQ(folder.tempPath(), QString());
     expect_unusable(folder);
 }

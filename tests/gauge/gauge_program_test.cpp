@@ -18,8 +18,8 @@ TEST_P(ShortCommandLine, EndsAtOnceWithoutAWindow)
     std::vector<std::string> argv{QUORVIN_GAUGE};
     argv.insert(argv.end(), GetParam().begin(), GetParam().end());
     // Needing no display at all shows that no window was even attempted.
-    const x11test::ScopedEnv noDisplay("DISPLAY", nullptr);
-    const x11test::ScopedEnv xcb("QT_QPA_PLATFORM", "xcb");
+    const testsupport::ScopedEnv noDisplay("DISPLAY", nullptr);
+    const testsupport::ScopedEnv xcb("QT_QPA_PLATFORM", "xcb");
     const testsupport::process_result result = testsupport::run_process(argv, 20.0);
     EXPECT_FALSE(result.timed_out);
     EXPECT_EQ(result.signal, 0);
@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Gauge, ShortCommandLine,
 
 TEST(GaugeProgram, WithoutADisplayEndsWithQtsMessage)
 {
-    const x11test::ScopedEnv noDisplay("DISPLAY", nullptr);
-    const x11test::ScopedEnv xcb("QT_QPA_PLATFORM", "xcb");
+    const testsupport::ScopedEnv noDisplay("DISPLAY", nullptr);
+    const testsupport::ScopedEnv xcb("QT_QPA_PLATFORM", "xcb");
     const testsupport::process_result result =
         testsupport::run_process({QUORVIN_GAUGE, "50", kTitle, "Converting [a.pdf] ..."}, 20.0);
     EXPECT_FALSE(result.timed_out);

@@ -260,7 +260,7 @@ TEST(NoServer, EveryCallReturnsAtOnce)
 {
     std::unique_ptr<x11::Connection> withoutServer;
     {
-        const x11test::ScopedEnv noDisplay("DISPLAY", nullptr);
+        const testsupport::ScopedEnv noDisplay("DISPLAY", nullptr);
         withoutServer = std::make_unique<x11::Connection>();
     }
     x11::Connection &connection = *withoutServer;

@@ -1,13 +1,13 @@
 // Sets or removes an environment variable for the life of the object, so that
-// a test can run a child (or open a connection) without an X display, or with
-// another Qt platform, and leave the process as it found it.
+// a test can run a child (or open a connection) with an environment of its
+// own, and leave the process as it found it.
 #pragma once
 
 #include <cstdlib>
 #include <optional>
 #include <string>
 
-namespace x11test {
+namespace testsupport {
 
 class ScopedEnv {
 public:
@@ -36,4 +36,4 @@ private:
     std::optional<std::string> old_;
 };
 
-}  // namespace x11test
+}  // namespace testsupport
