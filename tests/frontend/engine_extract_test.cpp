@@ -2,6 +2,7 @@
 // executable copy of the built engine, whatever was left under its name.
 #include "engine_extract.h"
 #include "engine_resource.h"
+#include "frontend_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +10,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
+using frontendtest::readBytes;
+using frontendtest::writeBytes;
 
 class EngineExtraction : public ::testing::Test {
 protected:
@@ -64,11 +57,11 @@ TEST_P(EngineExtractionOver, WritesAFreshPrivateCopy)
     switch (GetParam()) {
     case Left::Nothing: break;
     case Left::StaleFile:
-        writeBytes(target, "an engine of another build");
+        ASSERT_TRUE(writeBytes(target, "an engine of another build"));
         ASSERT_EQ(::chmod(QFile::encodeName(target), 0755), 0);
         break;
     case Left::LinkToFile:
-        writeBytes(victim, victimBytes);
+        ASSERT_TRUE(writeBytes(victim, victimBytes));
         ASSERT_EQ(::symlink(QFile::encodeName(victim), QFile::encodeName(target)), 0);
         break;
     case Left::DanglingLink:
@@ -84,12 +77,12 @@ TEST_P(EngineExtractionOver, WritesAFreshPrivateCopy)
     ASSERT_EQ(::lstat(QFile::encodeName(target), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    const QByteArray built = bytesOf(QStringLiteral(QUORVINCONV));
+    const QByteArray built = readBytes(QStringLiteral(QUORVINCONV)).value_or(QByteArray());
     ASSERT_GT(built.size(), 0);
-    EXPECT_TRUE(bytesOf(target) == built) << "the copy differs from the built engine";
+    EXPECT_TRUE(readBytes(target) == built) << "the copy differs from the built engine";
     EXPECT_EQ(entries(), QStringList{"quorvinconv"});
     if (GetParam() == Left::LinkToFile) {
-        EXPECT_EQ(bytesOf(victim), victimBytes);
+        EXPECT_EQ(readBytes(victim), victimBytes);
     }
     if (GetParam() == Left::DanglingLink) {
         EXPECT_FALSE(QFile::exists(victim));
@@ -111,7 +104,7 @@ TEST_F(EngineExtraction, FailuresAreReported)
     EXPECT_FALSE(missingFolder.error.isEmpty());
     EXPECT_FALSE(QFile::exists(scratch.filePath("absent")));
 
-    writeBytes(scratch.filePath("plain"), "not a folder");
+    ASSERT_TRUE(writeBytes(scratch.filePath("plain"), "not a folder"));
     EXPECT_FALSE(ExtractResource(EngineResourcePath(), scratch.filePath("plain")).ok);
 
     ASSERT_TRUE(QDir(folder).mkpath("quorvinconv/inside"));

@@ -4,6 +4,7 @@
 #include "engine_runner.h"
 #include "engine_verdict.h"
 #include "fake_engine_fixture.h"
+#include "frontend_test_support.h"
 
 #include <QFile>
 
@@ -83,9 +84,7 @@ TEST_P(EngineJudgement, MarksTheRow)
     const QString target = path("report.xls");
     const QByteArray oldBytes = "an earlier run's workbook";
     if (c.oldWorkbook) {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(oldBytes);
+        ASSERT_TRUE(frontendtest::writeBytes(target, oldBytes));
     }
 
     EngineJob job;
@@ -109,9 +108,7 @@ TEST_P(EngineJudgement, MarksTheRow)
         EXPECT_EQ(verdict.boxText.toStdString(), c.box);
     }
     if (c.oldWorkbook && !verdict.succeeded) {
-        QFile old(target);
-        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-        EXPECT_EQ(old.readAll(), oldBytes);
+        EXPECT_EQ(frontendtest::readBytes(target), oldBytes);
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine_extract.h"
+#include "frontend_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -17,17 +18,13 @@
 // Writes the fake engine's script: one command a line.
 inline bool WriteFakeEngineScript(const QString &path, const QStringList &lines)
 {
-    QFile script(path);
-    if (!script.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return script.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n') > 0;
+    return frontendtest::writeBytes(path, lines.join(QLatin1Char('\n')).toUtf8() + '\n');
 }
 
 // The NUL-ended fields of a file the fake engine's `record` wrote.
 inline QList<QByteArray> RecordedFields(const QString &file)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return {};
-    QList<QByteArray> parts = in.readAll().split('\0');
+    QList<QByteArray> parts = frontendtest::readBytes(file).value_or(QByteArray()).split('\0');
     if (!parts.isEmpty() && parts.last().isEmpty()) parts.removeLast();
     return parts;
 }

@@ -6,6 +6,7 @@
 
 #include "document_list.h"
 #include "fake_engine_fixture.h"
+#include "frontend_test_support.h"
 #include "main_pictures.h"
 #include "options_file.h"
 #include "output_setting_group.h"
@@ -116,9 +117,9 @@ TEST_P(BatchArguments, FollowTheRowsOptions)
     EXPECT_EQ(RecordedFields(recordPath() + ".argv"), expected);
     if (!password.empty()) {
         for (const char *line : {".cmdline", ".parent"}) {
-            QFile recorded(recordPath() + line);
-            ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-            EXPECT_FALSE(recorded.readAll().contains(QByteArray::fromStdString(password))) << line;
+            const std::optional<QByteArray> recorded = readBytes(recordPath() + line);
+            ASSERT_TRUE(recorded.has_value());
+            EXPECT_FALSE(recorded->contains(QByteArray::fromStdString(password))) << line;
         }
     }
     EXPECT_EQ(row(0).caption, "Succeed");

@@ -1,5 +1,6 @@
 // "Tabulark.ini": reading what a file holds, writing and reading back, and
 // where the file lies.
+#include "frontend_test_support.h"
 #include "options_file.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,8 @@ class OptionsFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
     QString path() const { return dir_.filePath(QStringLiteral("Tabulark.ini")); }
-    void writeFile(const QByteArray &bytes) const
-    {
-        QFile file(path());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-    QByteArray readFile() const
-    {
-        QFile file(path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    void writeFile(const QByteArray &bytes) const { ASSERT_TRUE(frontendtest::writeBytes(path(), bytes)); }
+    QByteArray readFile() const { return frontendtest::readBytes(path()).value_or(QByteArray()); }
     QTemporaryDir dir_;
 };
 

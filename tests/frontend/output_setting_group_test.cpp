@@ -2,6 +2,7 @@
 // modes, choosing a folder (and refusing a CD-ROM) and opening it.
 #include "cdrom_folder.h"
 #include "form_test_support.h"
+#include "frontend_test_support.h"
 #include "options_file.h"
 #include "output_setting_group.h"
 #include "scripted_ui.h"
@@ -37,12 +38,7 @@ protected:
     {
         return QDir::homePath() + QStringLiteral("/Documents/Quorvin PDF to Excel/");
     }
-    void writeIni(const QByteArray &bytes) const
-    {
-        QFile file(iniPath());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    void writeIni(const QByteArray &bytes) const { ASSERT_TRUE(frontendtest::writeBytes(iniPath(), bytes)); }
     static void expectMode(const OutputSettingGroup &group, bool samePath)
     {
         EXPECT_EQ(group.rbtOutputSamePath->isChecked(), samePath);
@@ -158,9 +154,9 @@ TEST_P(OutputGroupSaveTest, WritesTheModeAndTheEditAsItStands)
     group.SaveOptions();
     EXPECT_TRUE(messages_.shown.empty());
 
-    QFile file(iniPath());
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains(c.flagLine));
+    const std::optional<QByteArray> ini = frontendtest::readBytes(iniPath());
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_TRUE(ini->contains(c.flagLine));
     const OptionsFile saved(iniPath());
     EXPECT_EQ(saved.outputToSamePath(), c.samePath);
     EXPECT_EQ(saved.recentOutputFolder(QStringLiteral("<fallback>")),
