@@ -5,6 +5,7 @@
 
 #include "engine_extract.h"
 #include "frontend_test_support.h"
+#include "scoped_env.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,25 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Writes the fake engine's script: one command a line.
-inline bool WriteFakeEngineScript(const QString &path, const QStringList &lines)
-{
-    return frontendtest::writeBytes(path, lines.join(QLatin1Char('\n')).toUtf8() + '\n');
-}
+// The fake engine's script at `path`. FAKE_ENGINE_SCRIPT names it only while
+// the object lives, so that no later test runs an earlier test's script.
+class FakeEngineScript {
+public:
+    explicit FakeEngineScript(const QString &path)
+        : path_(path), variable_("FAKE_ENGINE_SCRIPT", QFile::encodeName(path).constData())
+    {
+    }
+
+    // One command a line.
+    bool set(const QStringList &lines) const
+    {
+        return frontendtest::writeBytes(path_, lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+    }
+
+private:
+    QString path_;
+    testsupport::ScopedEnv variable_;
+};
 
 // The NUL-ended fields of a file the fake engine's `record` wrote.
 inline QList<QByteArray> RecordedFields(const QString &file)
@@ -37,17 +52,16 @@ protected:
         const ExtractResult extracted = ExtractResource(QStringLiteral(FAKE_ENGINE), folder.path());
         ASSERT_TRUE(extracted.ok) << extracted.error.toStdString();
         enginePath = extracted.enginePath;
-        qputenv("FAKE_ENGINE_SCRIPT", QFile::encodeName(path("script")));
         setScript({});
     }
-    void TearDown() override { qunsetenv("FAKE_ENGINE_SCRIPT"); }
 
     QString path(const QString &name) const { return folder.filePath(name); }
 
-    void setScript(const QStringList &lines) const { ASSERT_TRUE(WriteFakeEngineScript(path("script"), lines)); }
+    void setScript(const QStringList &lines) const { ASSERT_TRUE(engineScript.set(lines)); }
 
     static QList<QByteArray> fields(const QString &file) { return RecordedFields(file); }
 
     QTemporaryDir folder;
+    const FakeEngineScript engineScript{folder.filePath(QStringLiteral("script"))};
     QString enginePath;
 };

@@ -49,14 +49,11 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        qputenv("FAKE_ENGINE_SCRIPT", QFile::encodeName(scriptPath()));
         setScript({"dest BIFF"});
     }
-    void TearDown() override { qunsetenv("FAKE_ENGINE_SCRIPT"); }
 
-    QString scriptPath() const { return dir_.filePath(QStringLiteral("script")); }
     QString recordPath() const { return dir_.filePath(QStringLiteral("run")); }
-    void setScript(const QStringList &lines) const { ASSERT_TRUE(WriteFakeEngineScript(scriptPath(), lines)); }
+    void setScript(const QStringList &lines) const { ASSERT_TRUE(script_.set(lines)); }
 
     TfrmMain &makeBatchWindow(const std::function<void(MainWindowContext &)> &adjust = {})
     {
@@ -83,6 +80,8 @@ protected:
                 found.push_back(&call);
         return found;
     }
+
+    const FakeEngineScript script_{dir_.filePath(QStringLiteral("script"))};
 };
 
 // The arguments each row's options give the converter; no password ever

@@ -104,9 +104,8 @@ TEST_F(RealBusyWindow, ComesAndGoesAroundADecryption)
 
 TEST_F(RealBusyWindow, StaysForTheRunAndHasGoneWhenTheRowIsMarked)
 {
-    const QString script = dir_.filePath(QStringLiteral("script"));
-    ASSERT_TRUE(WriteFakeEngineScript(script, {"sleep 1500", "dest BIFF"}));
-    qputenv("FAKE_ENGINE_SCRIPT", QFile::encodeName(script));
+    const FakeEngineScript script(dir_.filePath(QStringLiteral("script")));
+    ASSERT_TRUE(script.set({"sleep 1500", "dest BIFF"}));
     makeWatchedWindow(QStringLiteral(FAKE_ENGINE));
     window_->show();
     ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("a.pdf"))));
@@ -120,7 +119,6 @@ TEST_F(RealBusyWindow, StaysForTheRunAndHasGoneWhenTheRowIsMarked)
         });
     };
     window_->btnDecrypt->click();
-    qunsetenv("FAKE_ENGINE_SCRIPT");
 
     EXPECT_TRUE(oneViewableWindow(duringRun, gauge_->shownPid));
     EXPECT_EQ(captionDuringRun, "Ready");
