@@ -1,6 +1,7 @@
 // The busy-window control with the real QuorvinGauge, each test on its own
 // virtual X server.
 #include "busy_window.h"
+#include "frontend_test_support.h"
 #include "scoped_env.h"
 #include "x11_test_windows.h"
 #include "x11_windows.h"
@@ -125,9 +126,7 @@ TEST_P(SecondShow, LeavesExactlyOneWindow)
 INSTANTIATE_TEST_SUITE_P(BusyWindow, SecondShow,
                          ::testing::Values(SecondShowCase{"SameTitle", kTitle},
                                            SecondShowCase{"OtherTitle", QStringLiteral("Another step")}),
-                         [](const ::testing::TestParamInfo<SecondShowCase> &info) {
-                             return std::string(info.param.name);
-                         });
+                         frontendtest::NamedCase());
 
 // Without the wait for the window, the close comes before the gauge has one:
 // the gauge is ended instead, and no window is left behind.

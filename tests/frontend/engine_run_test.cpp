@@ -113,7 +113,7 @@ TEST_P(EngineJudgement, MarksTheRow)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EngineJudgement, ::testing::ValuesIn(judgementCases),
-                         [](const ::testing::TestParamInfo<JudgementCase> &info) { return std::string(info.param.name); });
+                         frontendtest::NamedCase());
 
 using EngineCapture = FakeEngineTest;
 

@@ -1,14 +1,27 @@
-// Small helpers for any front-end test, header-only and light (Qt Core), so
-// that even the tests that do not link the scripted stand-ins can use them.
+// Small helpers for any front-end test, header-only and light (GoogleTest and
+// Qt Core), so that even the tests that do not link the scripted stand-ins can
+// use them.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace frontendtest {
+
+// Names each case of a parameterised test after its `name`.
+struct NamedCase {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case> &info) const
+    {
+        return info.param.name;
+    }
+};
 
 // The whole of a file; none when it cannot be opened, so that a test can
 // tell a missing file from an empty one.

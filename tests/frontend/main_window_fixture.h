@@ -5,6 +5,7 @@
 
 #include "busy_window.h"
 #include "frm_Main.h"
+#include "frontend_test_support.h"
 #include "main_window_context.h"
 #include "pdf_state.h"
 #include "scripted_ui.h"
@@ -25,15 +26,6 @@
 inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
 
 namespace frontendtest {
-
-// Names each case of a parameterised test after its `name`.
-struct NamedCase {
-    template <class Case>
-    std::string operator()(const ::testing::TestParamInfo<Case> &info) const
-    {
-        return info.param.name;
-    }
-};
 
 // One call of the busy-window control, with the number of message boxes
 // shown before it.

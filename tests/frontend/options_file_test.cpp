@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                      + QByteArray(1, '\0'),
                  true, "/data/out/"},
         ReadCase{"EmptyFile", "", false, Fallback}),
-    [](const ::testing::TestParamInfo<ReadCase> &info) { return info.param.name; });
+    frontendtest::NamedCase());
 
 TEST_F(OptionsFileTest, HugeFileIsReadWhole)
 {
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FolderCase{"NonAscii", QStringLiteral("/data/\u00e9t\u00e9 \u4e2d\u6587 \U0001F600/")},
                       FolderCase{"IniSyntax", "@Variant(x) [Options] key=value # %1 $HOME"},
                       FolderCase{"Relative", "out"}),
-    [](const ::testing::TestParamInfo<FolderCase> &info) { return info.param.name; });
+    frontendtest::NamedCase());
 
 TEST_F(OptionsFileTest, WriteStoresTheFlagAsOneOrZeroAndKeepsOtherKeys)
 {

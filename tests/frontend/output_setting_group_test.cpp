@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"KeysOfAnotherSection", "[Other]\nOutputToSamePath=1\nRecentOutputFolder=/x/\n",
                  false, DocumentsMark},
         LoadCase{"Garbage", QByteArray("\xff\xfe\x00\x01[[\n==\n", 9), false, DocumentsMark}),
-    [](const ::testing::TestParamInfo<LoadCase> &info) { return info.param.name; });
+    frontendtest::NamedCase());
 
 TEST_F(OutputGroupTest, ClickingAModePutsBackTheSavedFolder)
 {
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\nOutputToSamePath=0\n"},
         SaveCase{"Relative", false, "relative/out", "\nOutputToSamePath=0\n"},
         SaveCase{"Empty", false, "", "\nOutputToSamePath=0\n"}),
-    [](const ::testing::TestParamInfo<SaveCase> &info) { return info.param.name; });
+    frontendtest::NamedCase());
 
 TEST_F(OutputGroupTest, SettingsThatCannotBeWrittenGiveExactlyOneBox)
 {

@@ -3,6 +3,7 @@
 // console.
 #include "pdf_kit.h"
 
+#include "frontend_test_support.h"
 #include "pdf_fixtures.h"
 #include "unwritable_folder.h"
 #include "pdf_writer.h"
@@ -229,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnalysisCase{"Folder", "folder.pdf", "", false, false},
         AnalysisCase{"FifoDoesNotBlock", "pipe.pdf", "", false, false},
         AnalysisCase{"MissingFile", "no_such_file.pdf", "", false, false}),
-    [](const ::testing::TestParamInfo<AnalysisCase> &info) { return std::string(info.param.name); });
+    frontendtest::NamedCase());
 
 // The UTF-8 fixtures prove the Latin-1 retry: the library alone refuses the
 // password as typed.
@@ -336,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Aes256Password20000Bytes", "aes_256_long.pdf", long20000_pw},
                       CopyCase{"OddFileNames", odd_name + ".encrypted.pdf", user_pw, odd_name},
                       CopyCase{"Unencrypted", "plain.pdf", ""}),
-    [](const ::testing::TestParamInfo<CopyCase> &info) { return std::string(info.param.name); });
+    frontendtest::NamedCase());
 
 // Keeps files from growing beyond `bytes` while it lives; the signal the
 // limit raises is ignored, so the write fails instead.
@@ -442,7 +443,7 @@ INSTANTIATE_TEST_SUITE_P(
                         return dir.file("file/copy.pdf");
                     },
                     nothing_there}),
-    [](const ::testing::TestParamInfo<RefusedCase> &info) { return std::string(info.param.name); });
+    frontendtest::NamedCase());
 
 TEST(DecryptCopyFailure, UnwritableFolderGivesZero)
 {

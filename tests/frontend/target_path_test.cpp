@@ -3,6 +3,8 @@
 // folders "in/", "docs/", "out/" and the file "plain".
 #include "target_path.h"
 
+#include "frontend_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -90,6 +92,6 @@ TEST_P(TargetPathRules, TargetAndEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TargetPathRules, ::testing::ValuesIn(targetCases),
-                         [](const ::testing::TestParamInfo<TargetCase> &info) { return std::string(info.param.name); });
+                         frontendtest::NamedCase());
 
 }  // namespace

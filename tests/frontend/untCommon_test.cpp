@@ -1,5 +1,6 @@
 // The shared routines: file sizes as text, the real message boxes, the wait
 // cursor, the folder browser and the documents folder.
+#include "frontend_test_support.h"
 #include "scripted_ui.h"
 #include "untCommon.h"
 
@@ -308,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"TrailingSlashNotDoubled", "", "/srv/out/", true, "", "/srv/out/"},
         FolderCase{"AwkwardNameKept", "", "/srv/a \"b\" ; c,\nd \u00e9\u4e2d", true, "",
                    "/srv/a \"b\" ; c,\nd \u00e9\u4e2d/"}),
-    [](const ::testing::TestParamInfo<FolderCase> &info) { return info.param.name; });
+    frontendtest::NamedCase());
 
 TEST(SelectFolderDialog, OpensOnTheInitialFolderAndGivesTheChosenOne)
 {
