@@ -87,13 +87,28 @@ protected:
 // The arguments each row's options give the converter; no password ever
 // reaches a command line. Each password holds a character that the temp
 // folder's random name never does, so finding one there is never chance.
-using ArgvParams = std::tuple<bool, std::string, QString>;
+// Each value carries its own label, so a case's name cannot drift from it.
+struct PasswordValue {
+    const char *label;
+    std::string password;
+};
+struct RangeValue {
+    const char *label;
+    QString range;
+};
+
+void PrintTo(const PasswordValue &value, std::ostream *os) { *os << ::testing::PrintToString(value.password); }
+void PrintTo(const RangeValue &value, std::ostream *os) { PrintTo(value.range, os); }
+
+using ArgvParams = std::tuple<bool, PasswordValue, RangeValue>;
 
 class BatchArguments : public BatchTest, public ::testing::WithParamInterface<ArgvParams> {};
 
 TEST_P(BatchArguments, FollowTheRowsOptions)
 {
-    const auto &[tables, password, range] = GetParam();
+    const auto &[tables, passwordValue, rangeValue] = GetParam();
+    const std::string &password = passwordValue.password;
+    const QString &range = rangeValue.range;
     const QString added = password.empty() ? writePlain(QStringLiteral("report.pdf"))
                                            : writeEncrypted(QStringLiteral("report.pdf"), password, "owner pw");
     makeBatchWindow();
@@ -126,16 +141,20 @@ TEST_P(BatchArguments, FollowTheRowsOptions)
 
 std::string ArgumentsCaseName(const ::testing::TestParamInfo<ArgvParams> &info)
 {
-    const char *const passwords[] = {"NoPassword", "Quote", "TrailingBackslash", "Blank", "LeadingDash"};
-    const char *const ranges[] = {"AllPages", "Range", "BadRange"};
-    return std::string(std::get<0>(info.param) ? "Tables" : "NoTables") + passwords[info.index / 3 % 5]
-           + ranges[info.index % 3];
+    const auto &[tables, password, range] = info.param;
+    return std::string(tables ? "Tables" : "NoTables") + password.label + range.label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BatchArguments,
                          ::testing::Combine(::testing::Bool(),
-                                            ::testing::Values("", "a\"b", "ends\\", "x y", "-pw!"),
-                                            ::testing::Values(QString(), QStringLiteral("1-2"), QStringLiteral("abc"))),
+                                            ::testing::Values(PasswordValue{"NoPassword", ""},
+                                                              PasswordValue{"Quote", "a\"b"},
+                                                              PasswordValue{"TrailingBackslash", "ends\\"},
+                                                              PasswordValue{"Blank", "x y"},
+                                                              PasswordValue{"LeadingDash", "-pw!"}),
+                                            ::testing::Values(RangeValue{"AllPages", QString()},
+                                                              RangeValue{"Range", QStringLiteral("1-2")},
+                                                              RangeValue{"BadRange", QStringLiteral("abc")})),
                          ArgumentsCaseName);
 
 enum class Edit { Disabled, Empty, ExistingWithoutSlash, Missing, TwoLevelsMissing };
