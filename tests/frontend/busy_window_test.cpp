@@ -2,7 +2,9 @@
 // virtual X server.
 #include "busy_window.h"
 #include "frontend_test_support.h"
+#include "process_ended.h"
 #include "scoped_env.h"
+#include "x11_test_waits.h"
 #include "x11_test_windows.h"
 #include "x11_windows.h"
 
@@ -12,9 +14,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QThread>
 
+#include <chrono>
 #include <string>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -24,30 +28,7 @@ const std::string kClass = "QuorvinGauge";
 
 std::vector<x11::FoundWindow> gaugeWindows(const QString &title)
 {
-    x11::Connection connection;
-    return x11::findWindows(connection, title.toStdString(), kClass);
-}
-
-// A killed client's windows go when the server notices the connection is
-// closed, a moment later.
-bool noWindowWithin(const QString &title, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!gaugeWindows(title).empty()) {
-        if (clock.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-void expectExitedNormally(const QProcess *gauge)
-{
-    ASSERT_NE(gauge, nullptr);
-    EXPECT_EQ(gauge->state(), QProcess::NotRunning);
-    EXPECT_EQ(gauge->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(gauge->exitCode(), 0);
+    return x11test::windowsOf(title.toStdString(), kClass);
 }
 
 GaugeBounds appearWithin(int ms)
@@ -76,7 +57,7 @@ TEST(BusyWindow, ShowReturnsWithTheWindowOnScreenAndCloseOnceItIsGone)
     EXPECT_GE(took, 1100);
     EXPECT_LT(took, 10000);
     EXPECT_TRUE(gaugeWindows(kTitle).empty());
-    expectExitedNormally(control.lastGauge());
+    EXPECT_TRUE(x11test::endedWell(control.lastGauge()));
 }
 
 TEST(BusyWindow, LabelWithBlanksAndQuotesIsOneArgument)
@@ -89,7 +70,7 @@ TEST(BusyWindow, LabelWithBlanksAndQuotesIsOneArgument)
     const QList<QByteArray> argv = cmdline.readAll().split('\0');
     control.close(kTitle);
     EXPECT_EQ(argv, (QList<QByteArray>{QUORVIN_GAUGE, "50", kTitle.toUtf8(), text.toUtf8(), ""}));
-    expectExitedNormally(control.lastGauge());
+    EXPECT_TRUE(x11test::endedWell(control.lastGauge()));
 }
 
 struct SecondShowCase {
@@ -120,7 +101,7 @@ TEST_P(SecondShow, LeavesExactlyOneWindow)
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0].pid, secondPid);
     control.close(second);
-    expectExitedNormally(control.lastGauge());
+    EXPECT_TRUE(x11test::endedWell(control.lastGauge()));
 }
 
 INSTANTIATE_TEST_SUITE_P(BusyWindow, SecondShow,
@@ -137,7 +118,9 @@ TEST(BusyWindow, CloseRightAfterTheStartLeavesNoWindowAndNoProcess)
     control.close(kTitle);
     ASSERT_NE(control.lastGauge(), nullptr);
     EXPECT_EQ(control.lastGauge()->state(), QProcess::NotRunning);
-    EXPECT_TRUE(noWindowWithin(kTitle, 2000));
+    // A killed client's windows go when the server notices the connection is
+    // closed, a moment later.
+    EXPECT_TRUE(x11test::waitForNoWindow(kTitle.toStdString(), kClass, 2000ms));
 }
 
 TEST(BusyWindow, ForeignWindowWithTheSameTitleIsNeverClosed)
@@ -160,7 +143,7 @@ TEST(BusyWindow, ForeignWindowWithTheSameTitleIsNeverClosed)
     EXPECT_LT(clock.elapsed(), 1000);
     control.show(10, kTitle, kConverting);
     control.close(kTitle);
-    expectExitedNormally(control.lastGauge());
+    EXPECT_TRUE(x11test::endedWell(control.lastGauge()));
     EXPECT_TRUE(server.exists(other));
     EXPECT_TRUE(server.exists(classless));
 }
@@ -213,7 +196,7 @@ TEST(BusyWindow, SecondCloseIsHarmless)
     clock.start();
     control.close(kTitle);
     EXPECT_LT(clock.elapsed(), 500);
-    expectExitedNormally(control.lastGauge());
+    EXPECT_TRUE(x11test::endedWell(control.lastGauge()));
 }
 
 TEST(BusyWindow, GaugeLivesBesideTheFrontEnd)

@@ -3,16 +3,17 @@
 #include "main_window_fixture.h"
 
 #include "fake_engine_fixture.h"
+#include "process_ended.h"
+#include "x11_test_waits.h"
 #include "x11_windows.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -25,8 +26,7 @@ const QString progressTitle = QStringLiteral("Quorvin PDF to Excel - Progress");
 
 std::vector<x11::FoundWindow> windowsOf(const QString &title, const char *windowClass)
 {
-    x11::Connection connection;
-    return x11::findWindows(connection, title.toStdString(), windowClass);
+    return x11test::windowsOf(title.toStdString(), windowClass);
 }
 
 // The real control of QuorvinGauge, with a look at the X server's busy
@@ -48,12 +48,7 @@ public:
         real_.close(title);
         afterClose.push_back(windowsOf(title, "QuorvinGauge"));
     }
-    bool gaugeEndedWell() const
-    {
-        const QProcess *gauge = real_.lastGauge();
-        return gauge && gauge->state() == QProcess::NotRunning && gauge->exitStatus() == QProcess::NormalExit
-               && gauge->exitCode() == 0;
-    }
+    ::testing::AssertionResult gaugeEndedWell() const { return x11test::endedWell(real_.lastGauge()); }
 
     qint64 shownPid = 0;
     std::vector<std::vector<x11::FoundWindow>> afterShow;
@@ -137,15 +132,10 @@ TEST(Program, OpensItsWindow)
     program.start();
     ASSERT_TRUE(program.waitForStarted());
     const QString caption = QStringLiteral("Quorvin PDF to Excel Converter");
-    std::vector<x11::FoundWindow> found = windowsOf(caption, "Tabulark");
-    QElapsedTimer clock;
-    clock.start();
-    // The window carries its title before it is mapped: wait for both.
-    const auto shown = [&] { return found.size() == 1 && found[0].viewable; };
-    while (!shown() && clock.elapsed() < 10000 && program.state() == QProcess::Running) {
-        QThread::msleep(50);
-        found = windowsOf(caption, "Tabulark");
-    }
+    const std::vector<x11::FoundWindow> found =
+        x11test::waitForWindow(caption.toStdString(), "Tabulark", program.processId(), std::chrono::seconds(10),
+                               [&] { return program.state() == QProcess::Running; })
+            .windows;
     ASSERT_EQ(found.size(), 1u) << program.readAllStandardError().toStdString();
     EXPECT_TRUE(found[0].viewable);
     EXPECT_EQ(found[0].pid, program.processId());

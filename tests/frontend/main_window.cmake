@@ -17,7 +17,8 @@ add_dependencies(frontend_main_window_tests frontend_fake_engine)
 quorvin_offscreen_tests(frontend_main_window_tests "frontend.main_window.")
 
 add_executable(frontend_main_window_xvfb_tests ${CMAKE_CURRENT_LIST_DIR}/frm_Main_xvfb_test.cpp)
-target_link_libraries(frontend_main_window_xvfb_tests PRIVATE frontend_main_window_support quorvin_x11 qt_test_main)
+target_link_libraries(frontend_main_window_xvfb_tests PRIVATE frontend_main_window_support quorvin_x11 qt_test_main
+                                                               x11_test_support)
 target_compile_definitions(frontend_main_window_xvfb_tests PRIVATE
     QUORVIN_GAUGE="$<TARGET_FILE:QuorvinGauge>" FAKE_ENGINE="$<TARGET_FILE:frontend_fake_engine>"
     TABULARK="$<TARGET_FILE:Tabulark>")

@@ -1,15 +1,15 @@
 // The real QuorvinGauge on a virtual X server: what its window declares, and
 // how it ends when asked to close.
+#include "process_ended.h"
+#include "x11_test_waits.h"
 #include "x11_test_windows.h"
 #include "x11_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <QThread>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -18,22 +18,11 @@ namespace {
 
 const std::string kTitle = "Quorvin PDF to Excel - Progress";
 const std::string kClass = "QuorvinGauge";
+constexpr auto kAppearBound = 10s;
 
 bool contains(const std::vector<std::string> &list, const std::string &item)
 {
     return std::find(list.begin(), list.end(), item) != list.end();
-}
-
-std::optional<x11::FoundWindow> waitForWindow(x11::Connection &connection, const std::string &title,
-                                              qint64 pid)
-{
-    for (int attempt = 0; attempt < 500; ++attempt) {
-        for (const x11::FoundWindow &window : x11::findWindows(connection, title, kClass))
-            if (window.pid == pid && window.viewable)
-                return window;
-        QThread::msleep(20);
-    }
-    return std::nullopt;
 }
 
 struct RunningGauge {
@@ -53,8 +42,7 @@ struct RunningGauge {
     void expectCleanExit()
     {
         ASSERT_TRUE(process.waitForFinished(5000));
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(x11test::endedWell(&process));
     }
     QProcess process;
 };
@@ -63,7 +51,7 @@ TEST(GaugeWindow, DeclaresItsTitleClassTypeAndStates)
 {
     RunningGauge gauge({"50", QString::fromStdString(kTitle), "Converting [a b.pdf] ..."});
     x11::Connection connection;
-    const auto window = waitForWindow(connection, kTitle, gauge.process.processId());
+    const auto window = x11test::waitForWindow(kTitle, kClass, gauge.process.processId(), kAppearBound).match;
     ASSERT_TRUE(window);
 
     x11test::TestDisplay server;
@@ -87,12 +75,13 @@ TEST(GaugeWindow, BadIntervalShowsTheErrorBoxThenTheDesignCaption)
 {
     RunningGauge gauge({"abc", QString::fromStdString(kTitle), "Converting [a.pdf] ..."});
     x11::Connection connection;
-    const auto box = waitForWindow(connection, kClass, gauge.process.processId());
+    const auto box = x11test::waitForWindow(kClass, kClass, gauge.process.processId(), kAppearBound).match;
     ASSERT_TRUE(box);
     EXPECT_TRUE(x11::findWindows(connection, kTitle, kClass).empty());
     EXPECT_EQ(x11::closeWindow(connection, box->id, 5s), x11::CloseOutcome::Gone);
 
-    const auto window = waitForWindow(connection, "Quorvindoc", gauge.process.processId());
+    const auto window =
+        x11test::waitForWindow("Quorvindoc", kClass, gauge.process.processId(), kAppearBound).match;
     ASSERT_TRUE(window);
     EXPECT_EQ(x11::closeWindow(connection, window->id, 15s), x11::CloseOutcome::Gone);
     gauge.expectCleanExit();
