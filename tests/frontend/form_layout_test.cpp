@@ -36,34 +36,23 @@ std::unique_ptr<QWidget> makeForm(Form form)
     return nullptr;
 }
 
-constexpr int FromHint = -1;  // a size the control asks for itself
-
-struct ControlCase {
+struct FormControl {
     Form form;
-    const char *name;
-    const char *className;
-    const char *text;
-    int x, y, width, height;
+    ControlCase control;
 };
 
-void PrintTo(const ControlCase &c, std::ostream *os)
+void PrintTo(const FormControl &c, std::ostream *os)
 {
-    *os << c.name;
+    PrintTo(c.control, os);
 }
 
-class FormControlTest : public ::testing::TestWithParam<ControlCase> {};
+class FormControlTest : public ::testing::TestWithParam<FormControl> {};
 
 TEST_P(FormControlTest, HasItsNameKindTextAndPlace)
 {
-    const ControlCase &c = GetParam();
+    const FormControl &c = GetParam();
     const std::unique_ptr<QWidget> form = makeForm(c.form);
-    auto *control = form->findChild<QWidget *>(QLatin1String(c.name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_STREQ(control->metaObject()->className(), c.className);
-    EXPECT_EQ(textOf(*control), QString::fromUtf8(c.text));
-    EXPECT_EQ(control->pos(), QPoint(c.x, c.y));
-    const QSize size = c.width == FromHint ? control->sizeHint() : QSize(c.width, c.height);
-    EXPECT_EQ(control->size(), size);
+    expectControl(*form, c.control);
 }
 
 constexpr Form P = Form::Params, W = Form::Password, A = Form::About, G = Form::OutputGroup;
@@ -72,50 +61,50 @@ constexpr int H = FromHint;
 INSTANTIATE_TEST_SUITE_P(
     Params, FormControlTest,
     ::testing::Values(
-        ControlCase{P, "GroupBox2", "QGroupBox", "Page Range", 9, 10, 405, 72},
-        ControlCase{P, "EAll", "QRadioButton", "&All", 20, 22, H, H},
-        ControlCase{P, "EPages", "QRadioButton", "&Pages :", 20, 42, H, H},
-        ControlCase{P, "ERange", "QLineEdit", "1-2", 78, 41, 80, 21},
-        ControlCase{P, "Label2", "QLabel",
-                    "Enter page numbers or pages ranges separated by commas. For example: 1,3,5,7-10",
-                    166, 29, 230, 39},
-        ControlCase{P, "GroupBox3", "QGroupBox", "Extras", 9, 89, 405, 72},
-        ControlCase{P, "EGraphics", "QCheckBox", "Recognize graphical tables", 16, 31, H, H},
-        ControlCase{P, "btnDefault", "QPushButton", "Default", 12, 172, 75, 25},
-        ControlCase{P, "Button1", "QPushButton", "OK", 244, 172, 75, 25},
-        ControlCase{P, "Button2", "QPushButton", "Cancel", 336, 172, 75, 25}));
+        FormControl{P, {"GroupBox2", "QGroupBox", "Page Range", 9, 10, 405, 72}},
+        FormControl{P, {"EAll", "QRadioButton", "&All", 20, 22, H, H}},
+        FormControl{P, {"EPages", "QRadioButton", "&Pages :", 20, 42, H, H}},
+        FormControl{P, {"ERange", "QLineEdit", "1-2", 78, 41, 80, 21}},
+        FormControl{P, {"Label2", "QLabel",
+                        "Enter page numbers or pages ranges separated by commas. For example: 1,3,5,7-10",
+                        166, 29, 230, 39}},
+        FormControl{P, {"GroupBox3", "QGroupBox", "Extras", 9, 89, 405, 72}},
+        FormControl{P, {"EGraphics", "QCheckBox", "Recognize graphical tables", 16, 31, H, H}},
+        FormControl{P, {"btnDefault", "QPushButton", "Default", 12, 172, 75, 25}},
+        FormControl{P, {"Button1", "QPushButton", "OK", 244, 172, 75, 25}},
+        FormControl{P, {"Button2", "QPushButton", "Cancel", 336, 172, 75, 25}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Password, FormControlTest,
-    ::testing::Values(ControlCase{W, "Image1", "QLabel", "", 8, 14, 16, 16},
-                      ControlCase{W, "Label1", "QLabel", "PDF File :", 28, 16, H, H},
-                      ControlCase{W, "EFile", "QLineEdit", "", 17, 36, 259, 21},
-                      ControlCase{W, "Image2", "QLabel", "", 8, 69, 16, 16},
-                      ControlCase{W, "Label2", "QLabel", "User or Owner Password :", 28, 71, H, H},
-                      ControlCase{W, "EPwd", "QLineEdit", "", 17, 87, 259, 21},
-                      ControlCase{W, "Button1", "QPushButton", "OK", 60, 122, 75, 25},
-                      ControlCase{W, "Button2", "QPushButton", "Cancel", 160, 122, 75, 25}));
+    ::testing::Values(FormControl{W, {"Image1", "QLabel", "", 8, 14, 16, 16}},
+                      FormControl{W, {"Label1", "QLabel", "PDF File :", 28, 16, H, H}},
+                      FormControl{W, {"EFile", "QLineEdit", "", 17, 36, 259, 21}},
+                      FormControl{W, {"Image2", "QLabel", "", 8, 69, 16, 16}},
+                      FormControl{W, {"Label2", "QLabel", "User or Owner Password :", 28, 71, H, H}},
+                      FormControl{W, {"EPwd", "QLineEdit", "", 17, 87, 259, 21}},
+                      FormControl{W, {"Button1", "QPushButton", "OK", 60, 122, 75, 25}},
+                      FormControl{W, {"Button2", "QPushButton", "Cancel", 160, 122, 75, 25}}));
 
 INSTANTIATE_TEST_SUITE_P(
     About, FormControlTest,
-    ::testing::Values(ControlCase{A, "Panel1", "QFrame", "", 0, 0, 236, 68},
-                      ControlCase{A, "labTitle", "QLabel", "Quorvin PDF to Excel", 11, 114, 214, 21},
-                      ControlCase{A, "labVer", "QLabel", "Ver 3.20", 11, 138, 214, 18},
-                      ControlCase{A, "Image1", "QLabel", "", 90, 217, 16, 16},
-                      ControlCase{A, "Label2", "QLabel", "Home", 112, 218, H, H},
-                      ControlCase{A, "Image2", "QLabel", "", 90, 237, 16, 16},
-                      ControlCase{A, "Label3", "QLabel", "Feedback", 112, 238, H, H},
-                      ControlCase{A, "Panel2", "QWidget", "", 0, 268, 236, 46},
-                      ControlCase{A, "Button1", "QPushButton", "&OK", 80, 12, 75, 25}));
+    ::testing::Values(FormControl{A, {"Panel1", "QFrame", "", 0, 0, 236, 68}},
+                      FormControl{A, {"labTitle", "QLabel", "Quorvin PDF to Excel", 11, 114, 214, 21}},
+                      FormControl{A, {"labVer", "QLabel", "Ver 3.20", 11, 138, 214, 18}},
+                      FormControl{A, {"Image1", "QLabel", "", 90, 217, 16, 16}},
+                      FormControl{A, {"Label2", "QLabel", "Home", 112, 218, H, H}},
+                      FormControl{A, {"Image2", "QLabel", "", 90, 237, 16, 16}},
+                      FormControl{A, {"Label3", "QLabel", "Feedback", 112, 238, H, H}},
+                      FormControl{A, {"Panel2", "QWidget", "", 0, 268, 236, 46}},
+                      FormControl{A, {"Button1", "QPushButton", "&OK", 80, 12, 75, 25}}));
 
 INSTANTIATE_TEST_SUITE_P(
     OutputGroup, FormControlTest,
-    ::testing::Values(ControlCase{G, "rbtOutputSamePath", "QRadioButton",
-                                  "&Save to the same folder as source pdf file", 19, 21, H, H},
-                      ControlCase{G, "rbtOutputCustomize", "QRadioButton", "Customize", 19, 42, H, H},
-                      ControlCase{G, "edtOutPath", "QLineEdit", "", 97, 40, 393, 21},
-                      ControlCase{G, "btnOutPath", "QPushButton", "...", 491, 39, 23, 23},
-                      ControlCase{G, "btnOpen", "QPushButton", "Open", 519, 39, 62, 23}));
+    ::testing::Values(FormControl{G, {"rbtOutputSamePath", "QRadioButton",
+                                      "&Save to the same folder as source pdf file", 19, 21, H, H}},
+                      FormControl{G, {"rbtOutputCustomize", "QRadioButton", "Customize", 19, 42, H, H}},
+                      FormControl{G, {"edtOutPath", "QLineEdit", "", 97, 40, 393, 21}},
+                      FormControl{G, {"btnOutPath", "QPushButton", "...", 491, 39, 23, 23}},
+                      FormControl{G, {"btnOpen", "QPushButton", "Open", 519, 39, 62, 23}}));
 
 struct WindowCase {
     Form form;

@@ -1,6 +1,9 @@
-// Helpers for the forms' tests: the two edit colours, a control's text, and a
-// window shown and active, so that focus and keys behave as for a user.
+// Helpers for the forms' tests: the two edit colours, a control's text, a
+// control's kind and place, and a window shown and active, so that focus and
+// keys behave as for a user.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +14,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <ostream>
 #include <vector>
 
 inline bool showsButtonFace(const QLineEdit &edit)
@@ -36,6 +40,39 @@ inline QString textOf(const QWidget &control)
     if (auto *edit = qobject_cast<const QLineEdit *>(&control))
         return edit->text();
     return QString();
+}
+
+constexpr int FromHint = -1;  // a size the control asks for itself
+
+// One control as its form builds it. The forms that carry no parents or hints
+// in their cases leave them null, and those are then not checked.
+struct ControlCase {
+    const char *name;
+    const char *className;
+    const char *text;
+    int x, y, width, height;
+    const char *parent = nullptr;  // the object name of its parent widget
+    const char *hint = nullptr;    // its tooltip; "" for none
+};
+
+inline void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
+
+// The control of `root` named as in `c` has its kind, text, place and size,
+// and its parent and hint where `c` gives them.
+inline void expectControl(const QWidget &root, const ControlCase &c)
+{
+    auto *control = root.findChild<QWidget *>(QLatin1String(c.name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->metaObject()->className(), c.className);
+    if (c.parent) {
+        EXPECT_EQ(control->parentWidget()->objectName(), QLatin1String(c.parent));
+    }
+    EXPECT_EQ(textOf(*control), QString::fromUtf8(c.text));
+    EXPECT_EQ(control->pos(), QPoint(c.x, c.y));
+    EXPECT_EQ(control->size(), c.width == FromHint ? control->sizeHint() : QSize(c.width, c.height));
+    if (c.hint) {
+        EXPECT_EQ(control->toolTip(), QString::fromUtf8(c.hint));
+    }
 }
 
 // Shows `window` and makes it the active window; false when it did not

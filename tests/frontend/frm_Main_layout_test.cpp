@@ -30,56 +30,36 @@ namespace {
 
 using LayoutTest = MainWindowTest;
 
-constexpr int FromHint = -1;
-
-struct ControlCase {
-    const char *name;
-    const char *className;
-    const char *parent;
-    const char *text;
-    int x, y, width, height;
-    const char *hint = "";
-};
-
-void PrintTo(const ControlCase &c, std::ostream *os) { *os << c.name; }
-
 class MainControls : public LayoutTest, public ::testing::WithParamInterface<ControlCase> {};
 
 TEST_P(MainControls, HaveTheirNameKindTextPlaceAndHint)
 {
-    const ControlCase &c = GetParam();
     makeWindow();
-    auto *control = window_->findChild<QWidget *>(QLatin1String(c.name));
-    ASSERT_NE(control, nullptr);
-    EXPECT_STREQ(control->metaObject()->className(), c.className);
-    EXPECT_EQ(control->parentWidget()->objectName(), QLatin1String(c.parent));
-    EXPECT_EQ(textOf(*control), QString::fromUtf8(c.text));
-    EXPECT_EQ(control->pos(), QPoint(c.x, c.y));
-    EXPECT_EQ(control->size(), c.width == FromHint ? control->sizeHint() : QSize(c.width, c.height));
-    EXPECT_EQ(control->toolTip(), QString::fromUtf8(c.hint));
+    expectControl(*window_, GetParam());
 }
 
 constexpr int H = FromHint;
 
 // The bands from the top: banner 68, list 209, spacer 5, bar 10, output 85,
-// buttons 48.
+// buttons 48. Every case names the parent and the hint, "" for no tooltip.
 INSTANTIATE_TEST_SUITE_P(
     Window, MainControls,
-    ::testing::Values(ControlCase{"Panel1", "QFrame", "frmMain", "", 0, 0, 617, 68},
-                      ControlCase{"Image1", "QLabel", "Panel1", "", 2, 2, 232, 64},
-                      ControlCase{"imgHelp", "QLabel", "Panel1", "", 560, 10, 16, 16},
-                      ControlCase{"labHelp", "QLabel", "Panel1", "Help", 580, 11, H, H},
-                      ControlCase{"lv", "QTableView", "frmMain", "", 0, 68, 617, 209},
-                      ControlCase{"Panel4", "QFrame", "frmMain", "", 0, 277, 617, 5},
-                      ControlCase{"pb", "QProgressBar", "frmMain", "", 0, 282, 617, 10},
-                      ControlCase{"Panel2", "QFrame", "frmMain", "", 0, 292, 617, 85},
-                      ControlCase{"grbWhere", "OutputSettingGroup", "Panel2", "Output &Setting", 7, 5, 604, 73},
-                      ControlCase{"Panel5", "QFrame", "frmMain", "", 0, 377, 617, 48},
-                      ControlCase{"btnAdd", "QPushButton", "Panel5", "&Add Files ...", 17, 5, 112, 30,
+    ::testing::Values(ControlCase{"Panel1", "QFrame", "", 0, 0, 617, 68, "frmMain", ""},
+                      ControlCase{"Image1", "QLabel", "", 2, 2, 232, 64, "Panel1", ""},
+                      ControlCase{"imgHelp", "QLabel", "", 560, 10, 16, 16, "Panel1", ""},
+                      ControlCase{"labHelp", "QLabel", "Help", 580, 11, H, H, "Panel1", ""},
+                      ControlCase{"lv", "QTableView", "", 0, 68, 617, 209, "frmMain", ""},
+                      ControlCase{"Panel4", "QFrame", "", 0, 277, 617, 5, "frmMain", ""},
+                      ControlCase{"pb", "QProgressBar", "", 0, 282, 617, 10, "frmMain", ""},
+                      ControlCase{"Panel2", "QFrame", "", 0, 292, 617, 85, "frmMain", ""},
+                      ControlCase{"grbWhere", "OutputSettingGroup", "Output &Setting", 7, 5, 604, 73, "Panel2",
+                                  ""},
+                      ControlCase{"Panel5", "QFrame", "", 0, 377, 617, 48, "frmMain", ""},
+                      ControlCase{"btnAdd", "QPushButton", "&Add Files ...", 17, 5, 112, 30, "Panel5",
                                   "Add PDF files ..."},
-                      ControlCase{"btnDecrypt", "QPushButton", "Panel5", "&Convert", 152, 5, 112, 30,
+                      ControlCase{"btnDecrypt", "QPushButton", "&Convert", 152, 5, 112, 30, "Panel5",
                                   "Start Convert ..."},
-                      ControlCase{"btnExit", "QPushButton", "Panel5", "E&xit", 490, 5, 112, 30, "Exit"}),
+                      ControlCase{"btnExit", "QPushButton", "E&xit", 490, 5, 112, 30, "Panel5", "Exit"}),
     NamedCase());
 
 TEST_F(LayoutTest, WindowHasItsCaptionFixedSizeAndFonts)
