@@ -3,6 +3,7 @@
 #include "engine_extract.h"
 #include "engine_resource.h"
 #include "frontend_test_support.h"
+#include "unwritable_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <optional>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -118,28 +118,12 @@ TEST_F(EngineExtraction, FailuresAreReported)
     EXPECT_TRUE(entries().isEmpty());
 }
 
-// A folder the front end may not write to. Root writes anywhere, so as root
-// the extraction runs in a child that has given up root for "nobody".
+// A folder the front end may not write to.
 TEST_F(EngineExtraction, UnwritableFolderIsReported)
 {
-    ASSERT_EQ(::chmod(QFile::encodeName(folder), 0500), 0);
-    bool ok = true;
-    if (::geteuid() != 0) {
-        ok = ExtractResource(EngineResourcePath(), folder).ok;
-    } else {
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-            ::_exit(ExtractResource(EngineResourcePath(), folder).ok ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "this machine does not let root become nobody";
-        ok = WEXITSTATUS(status) == 0;
-    }
-    EXPECT_FALSE(ok);
+    const frontendtest::unwritable_folder locked(QFile::encodeName(folder).toStdString());
+    if (!locked.ok()) GTEST_SKIP() << "no unwritable folder can be made here";
+    EXPECT_FALSE(ExtractResource(EngineResourcePath(), folder).ok);
     EXPECT_TRUE(entries().isEmpty());
 }
 

@@ -10,7 +10,8 @@ add_executable(frontend_batch_tests
     ${CMAKE_CURRENT_LIST_DIR}/target_path_test.cpp
 )
 target_include_directories(frontend_batch_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(frontend_batch_tests PRIVATE frontend_logic engine_resource testsupport qt_test_main)
+target_link_libraries(frontend_batch_tests PRIVATE frontend_logic engine_resource testsupport
+                                                   frontend_test_fixtures qt_test_main)
 target_compile_definitions(frontend_batch_tests PRIVATE
     FAKE_ENGINE="$<TARGET_FILE:frontend_fake_engine>"
     QUORVINCONV="$<TARGET_FILE:quorvinconv>")
