@@ -21,7 +21,9 @@ const PasswordCase passwords[] = {
     {"quote", QStringLiteral("a\"b")},
     {"backslash_last", QStringLiteral("ends\\")},
     {"blank", QStringLiteral("x y")},
-    {"dash_first", QStringLiteral("-x")},
+    // Not a plain "-x": the test program's own path, on its command line,
+    // may hold that (a folder named "build-x11").
+    {"dash_first", QStringLiteral("-pw!")},
 };
 
 struct RangeCase {
@@ -69,8 +71,8 @@ TEST_P(EngineArgv, ArriveAsBuiltWithoutThePassword)
     EXPECT_EQ(fields(path("rec.argv")), expected);
     EXPECT_EQ(fields(path("rec.cmdline")), expected);
     if (!password.password.isEmpty()) {
-        // The test folder's random name may hold a short password like "-x"
-        // by chance: look for it only outside that name.
+        // The test folder's random name may hold a short password by
+        // chance: look for it only outside that name.
         const QByteArray secret = password.password.toUtf8();
         const QByteArray folderName = QFile::encodeName(path(QString()));
         const auto withoutFolder = [&](const QList<QByteArray> &f) {
