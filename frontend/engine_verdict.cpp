@@ -52,3 +52,8 @@ RowVerdict UnpreparedDocumentVerdict()
 {
     return failed(QStringLiteral("The protected document could not be prepared for conversion."));
 }
+
+RowVerdict TargetIsSourceVerdict()
+{
+    return failed(QStringLiteral("Error:\nDestination file cannot be the source file.\n"));
+}

@@ -25,3 +25,7 @@ RowVerdict JudgeRun(const EngineRun &run);
 // A protected document whose working copy could not be written: it is not
 // given to the engine (the password would have to go on its command line).
 RowVerdict UnpreparedDocumentVerdict();
+
+// A row whose workbook would replace the PDF the user added: refused before
+// any run, in the engine's own words for a destination that is its source.
+RowVerdict TargetIsSourceVerdict();

@@ -74,9 +74,10 @@ void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
     }
 
     const bool samePath = grbWhere->rbtOutputSamePath->isChecked();
+    const DocumentListModel::SubItems &added = lvItems->subItems(row);
     TargetRequest request;
     request.mode = samePath ? OutputMode::SamePath : OutputMode::Customize;
-    request.sourceFolder = lvItems->subItems(row).folder;
+    request.sourceFolder = added.folder;
     request.sourcePath = snapshot.SourcePath;
     request.outPathText = grbWhere->edtOutPath->text();
     request.documentsFolder = grbWhere->DocumentsFolder();
@@ -96,7 +97,9 @@ void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
     const auto closeProgress = qScopeGuard([this] { CloseProgress(QLatin1String(ProgressTitle)); });
     const BusyScope hourglass;
     RowVerdict verdict;
-    if (CanRunWithoutPassword(job)) {
+    if (TargetIsAddedFile(plan.targetPath, added.folder + added.fileName)) {
+        verdict = TargetIsSourceVerdict();
+    } else if (CanRunWithoutPassword(job)) {
         ShowProgress(50, QLatin1String(ProgressTitle),
                      QStringLiteral("Converting [%1] ...").arg(QFileInfo(snapshot.SourcePath).fileName()));
         verdict = JudgeRun(RunEngine(BuildEngineCommand(enginePath, job), context_.engineLimits));

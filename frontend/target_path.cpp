@@ -3,7 +3,10 @@
 #include "untCommon.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 QString WorkbookFileName(const QString &sourcePath)
 {
@@ -30,4 +33,15 @@ TargetPlan PlanTargetPath(const TargetRequest &request)
     }
     plan.targetPath = folder + WorkbookFileName(request.sourcePath);
     return plan;
+}
+
+bool TargetIsAddedFile(const QString &targetPath, const QString &addedPath)
+{
+    if (QDir::cleanPath(QDir::current().absoluteFilePath(targetPath))
+        == QDir::cleanPath(QDir::current().absoluteFilePath(addedPath)))
+        return true;
+    struct stat target {}, added {};
+    return ::stat(QFile::encodeName(targetPath).constData(), &target) == 0
+           && ::stat(QFile::encodeName(addedPath).constData(), &added) == 0 && target.st_dev == added.st_dev
+           && target.st_ino == added.st_ino;
 }

@@ -37,3 +37,10 @@ QString WorkbookFileName(const QString &sourcePath);
 // The target path. In Customize mode a missing folder is created, one level
 // only, relative to the current folder when the text is relative.
 TargetPlan PlanTargetPath(const TargetRequest &request);
+
+// Whether writing the workbook at `targetPath` would replace the PDF the user
+// added at `addedPath`: the same path once cleaned, or the same file (device
+// and inode, whatever links or spellings lead there). The engine cannot tell
+// when it reads a working copy: a protected "secret.xls" converted into its
+// own folder would be written over.
+bool TargetIsAddedFile(const QString &targetPath, const QString &addedPath);

@@ -163,5 +163,65 @@ INSTANTIATE_TEST_SUITE_P(
                    "Error:\nInvalid page range\n"}),
     NamedCase());
 
+
+// A PDF named like its own workbook: converted into its own folder, however
+// that folder is named, the row fails as the converter refuses a destination
+// that is its source, and the document stays as it was, also when the
+// converter would read only its unencrypted working copy.
+enum class OwnFolder { SameAsSource, TypedAsCustom, CustomThroughALink };
+
+struct OwnWorkbookCase {
+    const char *name;
+    bool protectedDocument;
+    OwnFolder folder;
+};
+
+void PrintTo(const OwnWorkbookCase &c, std::ostream *os) { *os << c.name; }
+
+class RealEngineOwnWorkbook : public RealEngineTest, public ::testing::WithParamInterface<OwnWorkbookCase> {};
+
+TEST_P(RealEngineOwnWorkbook, FailsTheRowAndLeavesTheDocumentAlone)
+{
+    const OwnWorkbookCase &c = GetParam();
+    const QString name = QStringLiteral("folder/secret.xls");
+    const QString added = c.protectedDocument ? writeEncrypted(name, "pw", "owner pw") : writePlain(name);
+    const QByteArray before = QByteArray::fromStdString(testsupport::read_file(added.toStdString()));
+    ASSERT_FALSE(before.isEmpty());
+    makeEngineWindow();
+    if (c.protectedDocument)
+        dialogs_.scripts.push_back(typePassword(QStringLiteral("pw")));
+    ASSERT_TRUE(window_->AddPdf(added));
+    ASSERT_EQ(state(0).SourcePath != added, c.protectedDocument);
+    const QString folder = QFileInfo(added).absolutePath();
+    if (c.folder != OwnFolder::SameAsSource) {
+        QString typed = folder;
+        if (c.folder == OwnFolder::CustomThroughALink) {
+            typed = dir_.filePath(QStringLiteral("link to folder"));
+            ASSERT_TRUE(QFile::link(folder, typed));
+        }
+        window_->grbWhere->rbtOutputCustomize->click();
+        window_->grbWhere->edtOutPath->setText(typed);
+    }
+    convert();
+
+    EXPECT_EQ(row(0).caption, "Failed");
+    EXPECT_EQ(row(0).image, ImageFailed);
+    EXPECT_EQ(state(0).TargetPath, QString());
+    EXPECT_EQ(boxTexts(), std::vector<QString>{errorBox + "Error:\nDestination file cannot be the source file.\n"});
+    EXPECT_EQ(QByteArray::fromStdString(testsupport::read_file(added.toStdString())), before);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("secret.xls")});
+    EXPECT_TRUE(tempFolderEntries().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RealEngineOwnWorkbook,
+    ::testing::Values(OwnWorkbookCase{"ProtectedIntoItsOwnFolder", true, OwnFolder::SameAsSource},
+                      OwnWorkbookCase{"ProtectedIntoItsFolderTypedAsCustom", true, OwnFolder::TypedAsCustom},
+                      OwnWorkbookCase{"ProtectedIntoItsFolderThroughALink", true, OwnFolder::CustomThroughALink},
+                      OwnWorkbookCase{"PlainIntoItsOwnFolder", false, OwnFolder::SameAsSource},
+                      OwnWorkbookCase{"PlainIntoItsFolderThroughALink", false, OwnFolder::CustomThroughALink}),
+    NamedCase());
+
 }  // namespace
 }  // namespace frontendtest

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 namespace {
 
 TEST(WorkbookFileName, LastExtensionBecomesXls)
@@ -93,5 +95,48 @@ TEST_P(TargetPathRules, TargetAndEdit)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TargetPathRules, ::testing::ValuesIn(targetCases),
                          frontendtest::NamedCase());
+
+// Whether a workbook would replace the added PDF, "@" for a scratch folder
+// holding "in/secret.xls", a hard link "in/hard.xls" to it, a link "via" to
+// "in/" and another file "in/other.xls".
+struct SameFileCase {
+    const char *name;
+    const char *target;
+    const char *added;
+    bool same;
+};
+
+void PrintTo(const SameFileCase &c, std::ostream *os) { *os << c.name; }
+
+class TargetIsAddedFileRule : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(TargetIsAddedFileRule, SeesThroughSpellingsAndLinks)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_TRUE(QDir(base.path()).mkdir("in"));
+    for (const char *name : {"in/secret.xls", "in/other.xls"}) {
+        QFile file(base.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::link(QFile::encodeName(base.filePath("in/secret.xls")).constData(),
+                     QFile::encodeName(base.filePath("in/hard.xls")).constData()),
+              0);
+    ASSERT_TRUE(QFile::link(base.filePath("in"), base.filePath("via")));
+    const auto at = [&](const char *text) { return QString::fromUtf8(text).replace("@", base.path()); };
+    const SameFileCase &c = GetParam();
+    EXPECT_EQ(TargetIsAddedFile(at(c.target), at(c.added)), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TargetIsAddedFileRule,
+    ::testing::Values(SameFileCase{"same_path", "@/in/secret.xls", "@/in/secret.xls", true},
+                      SameFileCase{"spelled_otherwise", "@/in/./secret.xls", "@//in/secret.xls", true},
+                      SameFileCase{"through_a_folder_link", "@/via/secret.xls", "@/in/secret.xls", true},
+                      SameFileCase{"hard_link", "@/in/hard.xls", "@/in/secret.xls", true},
+                      SameFileCase{"missing_added_file_same_path", "@/in/gone.xls", "@/in/gone.xls", true},
+                      SameFileCase{"another_file", "@/in/other.xls", "@/in/secret.xls", false},
+                      SameFileCase{"missing_target", "@/in/secret.pdf.xls", "@/in/secret.xls", false}),
+    frontendtest::NamedCase());
 
 }  // namespace
