@@ -24,6 +24,8 @@ constexpr int kDesignIntervalMs = 50;
 constexpr int kClientWidth = 416;
 constexpr int kClientHeight = 90;
 constexpr int kFontPixels = 13;
+constexpr int kLeft = 16;  // of the label and the bar
+constexpr int kBarWidth = 385;
 
 constexpr int kBarEnd = 100;
 constexpr int kRandomSteps = 10;    // a closing step is 0 to 9
@@ -68,12 +70,12 @@ TfrmMain::TfrmMain(const QStringList &arguments, Hooks hooks, QWidget *parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     // File names reach the label; none of them is markup.
     Label1->setTextFormat(Qt::PlainText);
-    Label1->move(16, 14);
+    Label1->move(kLeft, 14);
     Label1->setText(QString::fromLatin1(kDesignLabel));
     Label1->adjustSize();
 
     pb->setObjectName(QStringLiteral("pb"));
-    pb->setGeometry(16, 43, 385, 28);
+    pb->setGeometry(kLeft, 43, kBarWidth, 28);
     pb->setRange(0, kBarEnd);
     pb->setValue(0);
     pb->setTextVisible(false);
@@ -108,10 +110,16 @@ void TfrmMain::FormCreate(const QStringList &arguments)
     }
     if (!caption.isEmpty())
         setWindowTitle(caption);
-    if (!text.isEmpty()) {
-        Label1->setText(text);
-        Label1->adjustSize();
-    }
+    if (!text.isEmpty())
+        setLabelText(text);
+}
+
+// A text wider than the bar loses its middle, where a long file name has its
+// least telling part, so that the step and the name's ends stay in view.
+void TfrmMain::setLabelText(const QString &text)
+{
+    Label1->setText(Label1->fontMetrics().elidedText(text, Qt::ElideMiddle, kBarWidth));
+    Label1->adjustSize();
 }
 
 void TfrmMain::setInterval(int ms)

@@ -3,7 +3,8 @@
 // without returning to the event loop, and then reports closed().
 //
 // The command line's three values (interval in milliseconds, caption, label
-// text) are applied on construction; an empty value keeps the design value.
+// text) are applied on construction; an empty value keeps the design value. A
+// label text too wide for the window is shown with its middle elided.
 // The random source, the pause between steps and the error box are hooks so
 // that tests can script them.
 #pragma once
@@ -48,6 +49,7 @@ protected:
 
 private:
     void setInterval(int ms);
+    void setLabelText(const QString &text);
 
     Hooks hooks_;
     QLabel *Label1;

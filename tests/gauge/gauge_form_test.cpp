@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "'1.5' is not a valid integer value"},
         CommandLineCase{"Zero", {"0", kTitle, kDecrypting}, kTitle, kDecrypting, 0, false, {}},
         CommandLineCase{"Negative", {"-5", kTitle, kDecrypting}, kTitle, kDecrypting, -5, false, {}},
-        CommandLineCase{"LongTexts", {"50", kLong, kLong}, kLong, kLong, 50, true, {}},
+        CommandLineCase{"LongCaption", {"50", kLong, kDecrypting}, kLong, kDecrypting, 50, true, {}},
         CommandLineCase{"QuotesAndBlanks",
                         {"50", kTitle, "Converting [a \"b\" 'c'.pdf] ..."},
                         kTitle,
@@ -119,6 +119,22 @@ TEST(GaugeLabel, MarkupIsShownAsText)
     EXPECT_EQ(markup.label()->text(), "<b>x</b>");
     // Rendered as rich text the label would be one bold letter wide.
     EXPECT_GT(markup.label()->sizeHint().width(), 4 * plain.label()->sizeHint().width());
+}
+
+// A long file name loses its middle, never its ends: the label stays within
+// the bar's width and keeps the step and the name's first and last letters.
+TEST(GaugeLabel, LongTextIsElidedInItsMiddle)
+{
+    const QString name = QStringLiteral("report-") + QString(300, QLatin1Char('x')) + QStringLiteral("-2024.pdf");
+    Gauge gauge({"50", kTitle, QStringLiteral("Converting [%1] ...").arg(name)});
+    QLabel *label = gauge.label();
+    const QString shown = label->text();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Converting [report-"))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("-2024.pdf] ..."))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    const QProgressBar *bar = gauge.bar();
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), bar->width());
+    EXPECT_LE(label->geometry().right(), bar->geometry().right());
 }
 
 TEST(GaugeTicks, BarLoopsFrom99BackTo0)
