@@ -138,6 +138,8 @@ private:
     void connectHandlers();
     void setControlsBusy(bool busy);
     int selectedRow() const;
+    // Brings a row just added into view, however full the list is.
+    void scrollToRow(int row);
     bool lvDragEvent(QEvent *event);
     // The batch once the converter is written; false when it could not be.
     bool convertList();

@@ -88,7 +88,7 @@ bool TfrmMain::AddPdf(const QString &path)
             skipped->Convertible = false;
             skipped->Password = password;
             skipped->SourcePath = path;
-            lvItems->addRow(QLatin1String(StatusSkip), ImageWaiting, unknown, std::move(skipped));
+            scrollToRow(lvItems->addRow(QLatin1String(StatusSkip), ImageWaiting, unknown, std::move(skipped)));
             return false;
         }
         password = prompt.EPwd->text();
@@ -119,10 +119,10 @@ bool TfrmMain::AddPdf(const QString &path)
     added->Password = password;
     added->SourcePath = sourcePath;
     TPDFState &record = *added;
-    lvItems->addRow(QLatin1String(StatusReady), ImageWaiting,
-                    {unknown.fileName, unknown.folder, FormatFileSize(size),
-                     kit->PdfAnalysisItem(TQuickPDF0726::itemPageCount)},
-                    std::move(added));
+    scrollToRow(lvItems->addRow(QLatin1String(StatusReady), ImageWaiting,
+                                {unknown.fileName, unknown.folder, FormatFileSize(size),
+                                 kit->PdfAnalysisItem(TQuickPDF0726::itemPageCount)},
+                                std::move(added)));
 
     TfrmParams options(this);
     if (RunDialog(options) == QDialog::Accepted) {
@@ -130,6 +130,13 @@ bool TfrmMain::AddPdf(const QString &path)
         record.Graphics = options.EGraphics->isChecked();
     }
     return true;
+}
+
+void TfrmMain::scrollToRow(int row)
+{
+    // The scroll bar learns of the new row only at the view's next layout.
+    lv->doItemsLayout();
+    lv->scrollTo(lvItems->index(row, DocumentListModel::StatusColumn));
 }
 
 void TfrmMain::lvFilesDropped(const QStringList &paths)

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 
 #include <sys/stat.h>
@@ -286,6 +287,30 @@ TEST_F(AddPdfTest, FileNameIsShownAsItIs)
     EXPECT_EQ(QFileInfo(state(0).SourcePath).fileName(), name);
     ASSERT_FALSE(busy_->calls.empty());
     EXPECT_EQ(busy_->calls[0].text, QStringLiteral("Decrypting [%1] ...").arg(name));
+}
+
+// A row added to a list fuller than the window is scrolled into view, also
+// one whose password prompt was cancelled.
+TEST_F(AddPdfTest, RowAddedToAFullListIsScrolledIntoView)
+{
+    const QString plain = make(Doc::Plain);
+    const QString missing = make(Doc::Missing);
+    makeWindow();
+    window_->show();
+    const auto lastRowShown = [this] {
+        QApplication::processEvents();
+        const QModelIndex last = window_->lvItems->index(rowCount() - 1, DocumentListModel::FileColumn);
+        return window_->lv->viewport()->rect().contains(window_->lv->visualRect(last));
+    };
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(window_->AddPdf(plain));
+        ASSERT_TRUE(lastRowShown()) << "row " << i;
+    }
+    answer({Cancel});
+    ASSERT_FALSE(window_->AddPdf(missing));
+    EXPECT_EQ(row(rowCount() - 1).caption, "Skip");
+    EXPECT_TRUE(lastRowShown());
+    EXPECT_GT(window_->lv->verticalScrollBar()->value(), 0);
 }
 
 // While the copy is written, the window lets nothing change the list.
