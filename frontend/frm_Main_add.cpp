@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,6 +48,17 @@ QString FolderOf(const QFileInfo &file)
     return WithTrailingSlash(file.absolutePath());
 }
 
+// The file picked in the single-file dialog `dialog`. Qt reads a name box
+// holding a double quote as a list of quoted names, so "q\"uote.pdf" would
+// become "uote.pdf": such a name is taken whole, against the dialog's folder.
+QString PickedFile(const QFileDialog &dialog)
+{
+    const auto *nameBox = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (nameBox && nameBox->text().contains(QLatin1Char('"')))
+        return dialog.directory().absoluteFilePath(nameBox->text());
+    return dialog.selectedFiles().value(0);
+}
+
 }  // namespace
 
 void TfrmMain::btnAddClick()
@@ -61,9 +73,11 @@ void TfrmMain::btnAddClick()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setSizeGripEnabled(true);
-    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
-    AddPdf(QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath());
+    const QString picked = PickedFile(dialog);
+    if (!picked.isEmpty())
+        AddPdf(QFileInfo(picked).absoluteFilePath());
 }
 
 bool TfrmMain::AddPdf(const QString &path)

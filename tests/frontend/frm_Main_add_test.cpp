@@ -471,6 +471,46 @@ TEST_F(FileDialogTest, AddsThePickedFile)
     EXPECT_EQ(dialogs_.shown, (std::vector<QString>{"QFileDialog", "TfrmParams"}));
 }
 
+// Whatever a picked file's name holds, the dialog adds that file, under its
+// own name: the user picks it in the list and presses Open.
+struct PickedName {
+    const char *name;  // the case's
+    const char *file;  // UTF-8
+};
+
+void PrintTo(const PickedName &c, std::ostream *os) { *os << c.name; }
+
+class PickedNames : public FileDialogTest, public ::testing::WithParamInterface<PickedName> {};
+
+TEST_P(PickedNames, AreAddedAsPicked)
+{
+    const QString name = QString::fromUtf8(GetParam().file);
+    const QString path = writePlain(name);
+    makeWindow();
+    dialogs_.scripts.push_back([&](QDialog &dialog) {
+        auto &files = dynamic_cast<QFileDialog &>(dialog);
+        files.selectFile(path);
+        // Open, through the dialog's own handling of it.
+        static_cast<QDialog &>(files).accept();
+        return files.result();
+    });
+    window_->btnAdd->click();
+    EXPECT_TRUE(promptedFiles_.empty()) << "prompted for " << promptedFiles_.front().toStdString();
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(row(0).caption, "Ready");
+    EXPECT_EQ(row(0).fileName, name);
+    EXPECT_EQ(state(0).SourcePath, path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PickedNames,
+                         ::testing::Values(PickedName{"QuoteInside", "q\"uote.pdf"},
+                                           PickedName{"QuotedWhole", "\"quoted\".pdf"},
+                                           PickedName{"QuotedBlank", "two \" \" quotes.pdf"},
+                                           PickedName{"LeadingDash", "-leading dash.pdf"},
+                                           PickedName{"Blanks", "  blanks  .pdf"},
+                                           PickedName{"BeyondAscii", "Z\u00FCrich \u00E9t\u00E9.pdf"}),
+                         NamedCase());
+
 // The list menu's "Add Files" opens the same dialog; a typed name that does
 // not exist leads to the password prompt.
 TEST_F(FileDialogTest, TypedNameThatDoesNotExistIsPromptedFor)

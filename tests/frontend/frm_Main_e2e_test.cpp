@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +93,29 @@ TEST_F(RealEngineTest, BatchOfPlainAndProtectedDocuments)
     EXPECT_EQ(boxTexts(),
               (std::vector<QString>{errorBox + "Error:\nInvalid page range\n", "Conversion Completed."}));
     EXPECT_TRUE(tempFolderEntries().isEmpty()) << tempFolderEntries().join(' ').toStdString();
+}
+
+// A document whose name holds a double quote, picked in the file dialog, is
+// converted under its own name.
+TEST_F(RealEngineTest, NameWithAQuotePickedInTheDialogConverts)
+{
+    const QString added = writePlain(QStringLiteral("q\"uote.pdf"));
+    makeEngineWindow();
+    dialogs_.scripts.push_back([&](QDialog &dialog) {
+        auto &files = dynamic_cast<QFileDialog &>(dialog);
+        files.selectFile(added);
+        static_cast<QDialog &>(files).accept();
+        return files.result();
+    });
+    window_->btnAdd->click();
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(row(0).fileName, "q\"uote.pdf");
+    convert();
+    EXPECT_EQ(row(0).caption, "Succeed");
+    const QString workbook = document(QStringLiteral("q\"uote.xls"));
+    EXPECT_EQ(state(0).TargetPath, workbook);
+    EXPECT_EQ(sheets(workbook), (std::vector<std::pair<std::string, std::vector<std::string>>>{{"Page_1", {"Hello"}}}));
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
 }
 
 enum class Mishap { SourceRemoved, SourceNoLongerAPdf, ReadOnlyFolder, CustomFolderTwoLevelsDeep, BadRangeOverAnEarlierWorkbook };
