@@ -58,7 +58,9 @@ void PaintWindow(QWidget &widget, const QColor &colour)
 void SetTextColour(QWidget &widget, const QColor &colour)
 {
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText, colour);
+    // A disabled control keeps the style's disabled text, so that it looks it.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, colour);
     widget.setPalette(palette);
 }
 

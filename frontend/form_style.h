@@ -43,7 +43,7 @@ void ShowButtonFace(QLineEdit &edit, bool buttonFace);
 // Fills the background of `widget` with `colour` instead of its parent's.
 void PaintWindow(QWidget &widget, const QColor &colour);
 
-// Draws the text of `widget` in `colour`.
+// Draws the text of `widget` in `colour` while it is enabled.
 void SetTextColour(QWidget &widget, const QColor &colour);
 
 // Moves the window `window` so that it is centred on the primary screen.

@@ -352,13 +352,15 @@ void TfrmMain::Viewsourcefile1Click(QAction *sender)
 
 void TfrmMain::labHelpClick(QWidget *sender)
 {
-    if (!sender || (sender->objectName() != QLatin1String("imgHelp") && sender->objectName() != QLatin1String("labHelp")))
+    if (Busy() || !sender || (sender->objectName() != QLatin1String("imgHelp") && sender->objectName() != QLatin1String("labHelp")))
         return;
     pmHelp->popup(sender->mapToGlobal(QPoint(0, sender->height())) + QPoint(0, 2));
 }
 
 void TfrmMain::Help1Click()
 {
+    if (Busy())
+        return;
     const QFileInfo help(context_.programFolder + QStringLiteral("/Tabulark.chm"));
     if (help.isFile())
         QDesktopServices::openUrl(QUrl::fromLocalFile(help.absoluteFilePath()));
@@ -366,6 +368,8 @@ void TfrmMain::Help1Click()
 
 void TfrmMain::About1Click()
 {
+    if (Busy())
+        return;
     TfrmAbout about(this);
     RunDialog(about);
 }
@@ -384,6 +388,10 @@ void TfrmMain::CloseProgress(const QString &title)
 
 void TfrmMain::setControlsBusy(bool busy)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{btnAdd, btnDecrypt, btnExit, grbWhere, ListViewMenu})
+    for (QWidget *control :
+         std::initializer_list<QWidget *>{btnAdd, btnDecrypt, btnExit, grbWhere, ListViewMenu, imgHelp, labHelp})
         control->setEnabled(!busy);
+    // A help file or the about box opened now would hold the batch back.
+    for (QAction *item : {Help1, About1})
+        item->setEnabled(!busy);
 }

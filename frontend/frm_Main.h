@@ -6,9 +6,10 @@
 // converter it carries, marking each row "Succeed", "Failed" or "Skip".
 //
 // While a decryption or a batch runs the window stays responsive, but Add,
-// Convert, Exit, the list's menu, drops and the output group are disabled and
-// closing the window is ignored, so that the rows stay as they are; no add
-// starts while another is under way.
+// Convert, Exit, the list's menu, drops, the output group, Help and About are
+// disabled and closing the window is ignored, so that the rows stay as they
+// are and no box or dialog holds the work back; no add starts while another
+// is under way.
 //
 // The window owns its private temporary folder (working copies, the
 // converter during a batch): cleared after every batch, removed with the
@@ -54,6 +55,7 @@ public:
     // "Exit": closes the window, through the exit question.
     void btnExitClick();
     // The banner's help icon and label: opens the help menu below `sender`.
+    // Like Help and About, nothing while the window is busy.
     void labHelpClick(QWidget *sender);
     // "Help": opens "Tabulark.chm" from the program's folder when it is there.
     void Help1Click();

@@ -323,9 +323,7 @@ TEST_F(AddPdfTest, WindowIsBusyWhileDecrypting)
     busy_->onShow = [&] {
         checked = true;
         EXPECT_TRUE(window_->Busy());
-        for (QWidget *control : std::initializer_list<QWidget *>{window_->btnAdd, window_->btnDecrypt, window_->btnExit,
-                                                                  window_->grbWhere, window_->ListViewMenu})
-            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        expectControlsEnabled(false);
         window_->close();
         EXPECT_TRUE(window_->isVisible());
         EXPECT_FALSE(window_->AddPdf(document(QStringLiteral("plain.pdf"))));
@@ -337,9 +335,7 @@ TEST_F(AddPdfTest, WindowIsBusyWhileDecrypting)
     EXPECT_EQ(rowCount(), 1);
     EXPECT_TRUE(messages_.shown.empty()) << "closing asked a question";
     EXPECT_FALSE(window_->Busy());
-    for (QWidget *control : std::initializer_list<QWidget *>{window_->btnAdd, window_->btnDecrypt, window_->btnExit,
-                                                              window_->grbWhere, window_->ListViewMenu})
-        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    expectControlsEnabled(true);
 }
 
 // Sends a drop of `paths` to the list as the desktop would.

@@ -409,7 +409,8 @@ TEST_F(BatchTest, ProtectedDocumentWithoutACopyIsNotRun)
 }
 
 // While the converter runs the window keeps working, but nothing can change
-// the list, start another batch or end the program.
+// the list, start another batch, end the program or open a help file or the
+// about box, which would hold the batch back.
 TEST_F(BatchTest, WindowIsBusyWhileTheConverterRuns)
 {
     makeBatchWindow();
@@ -421,10 +422,7 @@ TEST_F(BatchTest, WindowIsBusyWhileTheConverterRuns)
         QTimer::singleShot(300, window_.get(), [&] {
             checked = true;
             EXPECT_TRUE(window_->Busy());
-            for (QWidget *control : std::initializer_list<QWidget *>{window_->btnAdd, window_->btnDecrypt,
-                                                                      window_->btnExit, window_->grbWhere,
-                                                                      window_->ListViewMenu})
-                EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+            expectControlsEnabled(false);
             window_->close();
             EXPECT_TRUE(window_->isVisible());
             window_->btnDecrypt->click();
@@ -443,9 +441,7 @@ TEST_F(BatchTest, WindowIsBusyWhileTheConverterRuns)
     EXPECT_EQ(rowCount(), 1);
     EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
     EXPECT_FALSE(window_->Busy());
-    for (QWidget *control : std::initializer_list<QWidget *>{window_->btnAdd, window_->btnDecrypt, window_->btnExit,
-                                                              window_->grbWhere, window_->ListViewMenu})
-        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    expectControlsEnabled(true);
 }
 
 // The converter cannot be written out: the program ends without the exit

@@ -3,6 +3,7 @@
 #include "document_list.h"
 #include "frm_Params.h"
 #include "frm_Password.h"
+#include "output_setting_group.h"
 #include "pdf_fixtures.h"
 #include "pdf_writer.h"
 #include "run_process.h"
@@ -14,7 +15,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 
@@ -171,6 +175,27 @@ ScriptedDialogs::Script MainWindowTest::pickFile(const QString &path)
         dynamic_cast<QFileDialog &>(dialog).selectFile(path);
         return int(QDialog::Accepted);
     };
+}
+
+void MainWindowTest::expectControlsEnabled(bool enabled)
+{
+    TfrmMain &w = *window_;
+    for (QWidget *control : std::initializer_list<QWidget *>{w.btnAdd, w.btnDecrypt, w.btnExit, w.grbWhere,
+                                                              w.ListViewMenu, w.imgHelp, w.labHelp})
+        EXPECT_EQ(control->isEnabled(), enabled) << control->objectName().toStdString();
+    for (QAction *item : {w.Help1, w.About1})
+        EXPECT_EQ(item->isEnabled(), enabled) << item->objectName().toStdString();
+    if (enabled)
+        return;
+    // The grey "Help" looks disabled too.
+    const QPalette &help = w.labHelp->palette();
+    EXPECT_NE(help.color(QPalette::Disabled, QPalette::WindowText), help.color(QPalette::Active, QPalette::WindowText));
+    const size_t dialogsBefore = dialogs_.shown.size();
+    w.labHelpClick(w.labHelp);
+    EXPECT_FALSE(w.pmHelp->isVisible());
+    w.About1->trigger();
+    w.About1Click();
+    EXPECT_EQ(dialogs_.shown.size(), dialogsBefore) << "a dialog opened: " << dialogs_.shown.back().toStdString();
 }
 
 std::vector<QString> MainWindowTest::boxTexts() const

@@ -97,6 +97,11 @@ protected:
     // The file dialog: `path` typed, then Open.
     static ScriptedDialogs::Script pickFile(const QString &path);
 
+    // Checks that every control a decryption or a batch disables is enabled,
+    // or, while the window is busy, disabled, and that neither the help menu
+    // nor the about box opens then.
+    void expectControlsEnabled(bool enabled);
+
     // The texts of the message boxes (not the confirmations) shown so far.
     std::vector<QString> boxTexts() const;
     // Entries of the window's private temporary folder, found recursively.
