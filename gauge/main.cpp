@@ -11,14 +11,16 @@
 
 namespace {
 
-// Window managers read the task-bar state when a window first appears, so it
-// is set on the native window before it is shown.
-void keepOffTaskbar(QWidget &window)
+// Window managers read the task-bar state and the title bar's buttons when a
+// window first appears, so both are set on the native window before it is
+// shown. Qt's own Motif hints name no decorations, which draws every button.
+void keepOffTaskbarWithoutButtons(QWidget &window)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
     x11::Connection connection;
     x11::keepOffTaskbar(connection, window.winId());
+    x11::showNoTitleButtons(connection, window.winId());
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ int main(int argc, char **argv)
 
     TfrmMain form(arguments, TfrmMain::Hooks::standard());
     QObject::connect(&form, &TfrmMain::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    keepOffTaskbar(form);
+    keepOffTaskbarWithoutButtons(form);
     form.show();
     app.exec();
     return 0;

@@ -74,9 +74,9 @@ struct Atoms {
     {
         const char *names[] = {"_NET_WM_NAME",  "UTF8_STRING",      "_NET_WM_PID",
                                "WM_PROTOCOLS",  "WM_DELETE_WINDOW", "_NET_WM_STATE",
-                               "_NET_WM_STATE_SKIP_TASKBAR"};
-        Atom atoms[7];
-        XInternAtoms(display, const_cast<char **>(names), 7, False, atoms);
+                               "_NET_WM_STATE_SKIP_TASKBAR", "_MOTIF_WM_HINTS"};
+        Atom atoms[8];
+        XInternAtoms(display, const_cast<char **>(names), 8, False, atoms);
         netWmName = atoms[0];
         utf8String = atoms[1];
         netWmPid = atoms[2];
@@ -84,8 +84,9 @@ struct Atoms {
         wmDeleteWindow = atoms[4];
         netWmState = atoms[5];
         skipTaskbar = atoms[6];
+        motifWmHints = atoms[7];
     }
-    Atom netWmName, utf8String, netWmPid, wmProtocols, wmDeleteWindow, netWmState, skipTaskbar;
+    Atom netWmName, utf8String, netWmPid, wmProtocols, wmDeleteWindow, netWmState, skipTaskbar, motifWmHints;
 };
 
 // The items of `property` when it is set with `type` and `format`, as Xlib
@@ -304,6 +305,22 @@ bool keepOffTaskbar(Connection &connection, WindowId window)
     XChangeProperty(call.display, window, call.atoms.netWmState, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char *>(states.data()),
                     static_cast<int>(states.size()));
+    return !call.trap.failed();
+}
+
+bool showNoTitleButtons(Connection &connection, WindowId window)
+{
+    if (!connection.ok())
+        return false;
+    // The Motif hints: which of the fields after them count, the functions
+    // allowed, the decorations drawn, the input mode and a status.
+    constexpr long hintsFunctions = 1L << 0, hintsDecorations = 1L << 1;
+    constexpr long functionMove = 1L << 2;
+    constexpr long decorationBorder = 1L << 1, decorationTitle = 1L << 3;
+    const long hints[5] = {hintsFunctions | hintsDecorations, functionMove, decorationBorder | decorationTitle, 0, 0};
+    Call call(connection.display());
+    XChangeProperty(call.display, window, call.atoms.motifWmHints, call.atoms.motifWmHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char *>(hints), 5);
     return !call.trap.failed();
 }
 

@@ -1,6 +1,7 @@
 // The window services the busy window and the front end need from the X
 // server: finding a top-level window by its title and class, asking it to
-// close and waiting until it is gone, and keeping a window off the task bar.
+// close and waiting until it is gone, keeping a window off the task bar and
+// asking for a title bar without buttons.
 //
 // Every call goes through a Connection of our own, never the toolkit's. X
 // errors raised by a call (a window destroyed while we look at it, an id that
@@ -62,5 +63,12 @@ CloseOutcome closeWindow(Connection &connection, WindowId window, std::chrono::m
 // mapped yet (the property a window manager reads when the window first
 // appears), keeping the states already set. False when it could not be set.
 bool keepOffTaskbar(Connection &connection, WindowId window);
+
+// Asks window managers that read Motif hints for a title bar without buttons
+// on a window not mapped yet: the window may be moved, nothing else (no
+// close, minimise, maximise or resize), and is decorated with a border and a
+// title only (no window menu, no buttons). Without decorations named, window
+// managers draw all of theirs. False when the hints could not be set.
+bool showNoTitleButtons(Connection &connection, WindowId window);
 
 }  // namespace x11

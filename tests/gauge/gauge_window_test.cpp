@@ -71,6 +71,32 @@ TEST(GaugeWindow, DeclaresItsTitleClassTypeAndStates)
     gauge.expectCleanExit();
 }
 
+// Window managers that read Motif hints draw no button on the title bar: the
+// hints name the decorations (else every one is drawn) and the functions,
+// and neither holds "all", a window menu, minimise, maximise or close.
+TEST(GaugeWindow, AsksForATitleBarWithoutButtons)
+{
+    RunningGauge gauge({"50", QString::fromStdString(kTitle), "Converting [a.pdf] ..."});
+    const auto window = x11test::waitForWindow(kTitle, kClass, gauge.process.processId(), kAppearBound).match;
+    ASSERT_TRUE(window);
+
+    x11test::TestDisplay server;
+    const std::vector<long> hints = server.longs(window->id, "_MOTIF_WM_HINTS");
+    ASSERT_EQ(hints.size(), 5u);
+    constexpr long functionsGiven = 1, decorationsGiven = 2;
+    EXPECT_EQ(hints[0] & (functionsGiven | decorationsGiven), functionsGiven | decorationsGiven);
+    constexpr long functionAll = 1, functionMinimise = 8, functionMaximise = 16, functionClose = 32;
+    EXPECT_EQ(hints[1] & (functionAll | functionMinimise | functionMaximise | functionClose), 0) << hints[1];
+    constexpr long decorationAll = 1, decorationTitle = 8, decorationMenu = 16, decorationMinimise = 32,
+                   decorationMaximise = 64;
+    EXPECT_EQ(hints[2] & (decorationAll | decorationMenu | decorationMinimise | decorationMaximise), 0) << hints[2];
+    EXPECT_EQ(hints[2] & decorationTitle, decorationTitle) << "the caption is shown";
+
+    x11::Connection connection;
+    EXPECT_EQ(x11::closeWindow(connection, window->id, 15s), x11::CloseOutcome::Gone);
+    gauge.expectCleanExit();
+}
+
 TEST(GaugeWindow, BadIntervalShowsTheErrorBoxThenTheDesignCaption)
 {
     RunningGauge gauge({"abc", QString::fromStdString(kTitle), "Converting [a.pdf] ..."});

@@ -145,6 +145,15 @@ std::optional<std::string> TestDisplay::bytes(WindowId window, const char *prope
     return std::string(reinterpret_cast<const char *>(value.data), value.count);
 }
 
+std::vector<long> TestDisplay::longs(WindowId window, const char *property)
+{
+    const Property value(display_, window, property, AnyPropertyType);
+    if (value.type == None || value.format != 32)
+        return {};
+    const long *first = reinterpret_cast<const long *>(value.data);
+    return std::vector<long>(first, first + value.count);
+}
+
 std::string TestDisplay::windowClass(WindowId window)
 {
     XClassHint hint{};

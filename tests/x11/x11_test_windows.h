@@ -46,6 +46,8 @@ public:
     std::vector<std::string> atoms(WindowId window, const char *property);
     // A property of format 8 as bytes, whatever its type; nullopt when unset.
     std::optional<std::string> bytes(WindowId window, const char *property);
+    // A property of format 32 as numbers, whatever its type; empty when unset.
+    std::vector<long> longs(WindowId window, const char *property);
     // The second part of WM_CLASS.
     std::string windowClass(WindowId window);
     Size size(WindowId window);

@@ -214,6 +214,7 @@ TEST(Close, WindowDestroyedAfterItWasFound)
     EXPECT_EQ(x11::closeWindow(connection, found[0].id, 2s), x11::CloseOutcome::Gone);
     EXPECT_TRUE(x11::findWindows(connection, kTitle, kClass).empty());
     EXPECT_FALSE(x11::keepOffTaskbar(connection, found[0].id));
+    EXPECT_FALSE(x11::showNoTitleButtons(connection, found[0].id));
 }
 
 int countingHandler(Display *, XErrorEvent *) { return 0; }
@@ -228,6 +229,7 @@ TEST(Errors, HandlerInstalledBeforeIsBackAfterEachCall)
     x11::findWindows(connection, kTitle, kClass);
     x11::closeWindow(connection, window, 100ms);
     x11::keepOffTaskbar(connection, window);
+    x11::showNoTitleButtons(connection, window);
     EXPECT_EQ(XSetErrorHandler(before), &countingHandler);
 }
 
@@ -256,6 +258,18 @@ TEST(Taskbar, WindowWithoutStates)
     EXPECT_EQ(server.atoms(window, "_NET_WM_STATE"), (std::vector<std::string>{"_NET_WM_STATE_SKIP_TASKBAR"}));
 }
 
+// Move only, border and title only, whatever hints Qt or anyone set before.
+TEST(TitleButtons, MotifHintsAskForNone)
+{
+    x11test::TestDisplay server;
+    WindowPlan plan = gauge();
+    plan.map = false;
+    const x11test::WindowId window = server.create(plan);
+    x11::Connection connection;
+    EXPECT_TRUE(x11::showNoTitleButtons(connection, window));
+    EXPECT_EQ(server.longs(window, "_MOTIF_WM_HINTS"), (std::vector<long>{3, 4, 2 | 8, 0, 0}));
+}
+
 TEST(NoServer, EveryCallReturnsAtOnce)
 {
     std::unique_ptr<x11::Connection> withoutServer;
@@ -269,6 +283,7 @@ TEST(NoServer, EveryCallReturnsAtOnce)
     EXPECT_TRUE(x11::findWindows(connection, kTitle, kClass).empty());
     EXPECT_EQ(x11::closeWindow(connection, 0x200006, 5s), x11::CloseOutcome::TimedOut);
     EXPECT_FALSE(x11::keepOffTaskbar(connection, 0x200006));
+    EXPECT_FALSE(x11::showNoTitleButtons(connection, 0x200006));
     EXPECT_LT(since(start), 1s);
 }
 
