@@ -1,5 +1,6 @@
 #include "busy_window.h"
 
+#include "child_ending.h"
 #include "x11_windows.h"
 
 #include <QCoreApplication>
@@ -51,10 +52,15 @@ void GaugeProcessControl::show(int intervalMs, const QString &title, const QStri
     gauge_->setArguments({QString::number(intervalMs), title, text});
     gauge_->setProcessChannelMode(QProcess::ForwardedChannels);
     gauge_->setStandardInputFile(QProcess::nullDevice());
+    TieToFrontEnd(*gauge_);
     gaugeTitle_ = title;
+    gaugeAtExit_.reset();
     gauge_->start();
-    if (gauge_->waitForStarted(bounds_.appearMs))
-        waitForOwnWindow(title);
+    if (!gauge_->waitForStarted(bounds_.appearMs))
+        return;
+    gaugeAtExit_ = std::make_unique<ExitCleanup>(
+        [pid = gauge_->processId(), grace = std::chrono::milliseconds(bounds_.endMs)] { EndChildNow(pid, grace); });
+    waitForOwnWindow(title);
 }
 
 // Starting a program returns before it has a window; a close that came before

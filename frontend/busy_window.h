@@ -7,8 +7,11 @@
 // shell), and closes busy windows through X11 by their title and their window
 // class, so a window of another program with the same title is never touched.
 // All waits block the calling thread, as the busy window's closing run does,
-// and all of them are bounded.
+// and all of them are bounded. The gauge ends with the front end, however the
+// front end ends (child_ending.h, exit_cleanup.h).
 #pragma once
+
+#include "exit_cleanup.h"
 
 #include <QString>
 
@@ -75,4 +78,5 @@ private:
     GaugeBounds bounds_;
     std::unique_ptr<QProcess> gauge_;
     QString gaugeTitle_;
+    std::unique_ptr<ExitCleanup> gaugeAtExit_;
 };

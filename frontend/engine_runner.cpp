@@ -1,5 +1,8 @@
 #include "engine_runner.h"
 
+#include "child_ending.h"
+#include "exit_cleanup.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,8 +15,9 @@ namespace {
 constexpr int pollMilliseconds = 100;
 
 // Waits up to `limit` for the child to end, reading its output and processing
-// events every poll. True when it has ended.
-bool pollUntilEnded(QProcess &process, QByteArray &output, std::chrono::milliseconds limit)
+// events every poll, and no longer than `stop` allows. True when it has ended.
+bool pollUntilEnded(QProcess &process, QByteArray &output, std::chrono::milliseconds limit,
+                    const StopRequest &stop = nullptr)
 {
     QElapsedTimer elapsed;
     elapsed.start();
@@ -25,7 +29,7 @@ bool pollUntilEnded(QProcess &process, QByteArray &output, std::chrono::millisec
         // returns false at once, so the state decides.
         if (process.state() == QProcess::NotRunning)
             return true;
-        if (elapsed.elapsed() >= limit.count())
+        if (elapsed.elapsed() >= limit.count() || (stop && stop()))
             return false;
     }
 }
@@ -69,7 +73,8 @@ bool sameFile(const FileStamp &a, const FileStamp &b)
 
 }  // namespace
 
-CapturedRun RunCaptured(const QString &program, const QStringList &arguments, const RunLimits &limits)
+CapturedRun RunCaptured(const QString &program, const QStringList &arguments, const RunLimits &limits,
+                        const StopRequest &stop)
 {
     CapturedRun run;
     QProcess process;
@@ -77,14 +82,16 @@ CapturedRun RunCaptured(const QString &program, const QStringList &arguments, co
     process.setArguments(arguments);
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    TieToFrontEnd(process);
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
         run.startError = process.errorString();
         return run;
     }
+    const ExitCleanup endAtExit([pid = process.processId(), grace = limits.grace] { EndChildNow(pid, grace); });
 
     QByteArray output;
-    const bool timedOut = !pollUntilEnded(process, output, limits.timeout);
+    const bool timedOut = !pollUntilEnded(process, output, limits.timeout, stop);
     if (timedOut) {
         process.terminate();
         if (!pollUntilEnded(process, output, limits.grace)) {
@@ -109,12 +116,12 @@ CapturedRun RunCaptured(const QString &program, const QStringList &arguments, co
     return run;
 }
 
-EngineRun RunEngine(const EngineCommand &command, const RunLimits &limits)
+EngineRun RunEngine(const EngineCommand &command, const RunLimits &limits, const StopRequest &stop)
 {
     QCoreApplication::processEvents();
     const FileStamp before = stampOf(command.targetPath);
     EngineRun run;
-    run.captured = RunCaptured(command.program, command.arguments, limits);
+    run.captured = RunCaptured(command.program, command.arguments, limits, stop);
     const FileStamp after = stampOf(command.targetPath);
     run.workbookWritten = after.isFile && !sameFile(before, after);
     return run;

@@ -8,10 +8,12 @@
 // the pipe when the child ends is read too; the bytes are decoded once, as
 // UTF-8, at the end, so a character split across two reads stays whole.
 //
-// A child still running at the time-out gets SIGTERM, then SIGKILL when it
-// has not ended after the grace period. Both calls return only once the child
-// has ended and been reaped. Processing events lets the caller's handlers run
-// during the call: the caller keeps its window from starting another batch.
+// A child still running at the time-out, or when the caller asks it to stop,
+// gets SIGTERM, then SIGKILL when it has not ended after the grace period.
+// Both calls return only once the child has ended and been reaped. The child
+// ends with the front end however the front end ends (child_ending.h,
+// exit_cleanup.h). Processing events lets the caller's handlers run during
+// the call: the caller keeps its window from starting another batch.
 #pragma once
 
 #include "engine_command.h"
@@ -20,11 +22,16 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 
 struct RunLimits {
     std::chrono::milliseconds timeout = std::chrono::seconds(65535);
     std::chrono::milliseconds grace = std::chrono::seconds(5);  // SIGTERM to SIGKILL
 };
+
+// Asked after each poll; true stops the child as the time-out does (the
+// program is ending), and the run then reads as timed out. None: never.
+using StopRequest = std::function<bool()>;
 
 struct CapturedRun {
     enum class Ending {
@@ -41,7 +48,7 @@ struct CapturedRun {
 };
 
 CapturedRun RunCaptured(const QString &program, const QStringList &arguments,
-                        const RunLimits &limits = RunLimits());
+                        const RunLimits &limits = RunLimits(), const StopRequest &stop = nullptr);
 
 // One engine run for one row.
 struct EngineRun {
@@ -53,4 +60,5 @@ struct EngineRun {
 
 // Processes pending events, runs the command and looks at its target before
 // and after.
-EngineRun RunEngine(const EngineCommand &command, const RunLimits &limits = RunLimits());
+EngineRun RunEngine(const EngineCommand &command, const RunLimits &limits = RunLimits(),
+                    const StopRequest &stop = nullptr);

@@ -14,6 +14,7 @@
 #include "untCommon.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFrame>
@@ -240,6 +241,7 @@ void TfrmMain::FormCreate()
         MsgBox(QString::fromLatin1(PrivateTempFolder::invalidTempPathMessage), mkError);
         return;
     }
+    tempFolder_.removeStaleFolders();
     grbWhere->LoadOptions();
     optionsLoaded_ = true;
     lv->setAcceptDrops(true);
@@ -268,6 +270,12 @@ void TfrmMain::closeEvent(QCloseEvent *event)
         event->accept();
     else
         event->ignore();
+}
+
+void TfrmMain::EndNow()
+{
+    ending_ = true;
+    QCoreApplication::exit(0);
 }
 
 void TfrmMain::endWithoutQuestion()

@@ -13,8 +13,9 @@
 //
 // The window owns its private temporary folder (working copies, the
 // converter during a batch): cleared after every batch, removed with the
-// window. Handlers never let an exception reach the event loop: it is shown in
-// the standard error box. GUI thread only.
+// window; folders that ended front ends left behind are removed at start.
+// Handlers never let an exception reach the event loop: it is shown in the
+// standard error box. GUI thread only.
 #pragma once
 
 #include "main_window_context.h"
@@ -83,6 +84,15 @@ public:
     void CloseProgress(const QString &title);
     // One more success on the progress bar.
     void StepProgress();
+
+    // Ends the program at once, without the exit question, when it is told to
+    // end (a signal, a logout): every event loop returns, boxes and dialogs
+    // open close, a running converter is stopped and its row left unmarked,
+    // the busy window is closed and the batch goes no further; nothing new
+    // starts. The caller then destroys the window, which removes the private
+    // folder.
+    void EndNow();
+    bool Ending() const { return ending_; }
 
     // A decryption or a batch is running.
     bool Busy() const { return busyDepth_ > 0; }
@@ -159,5 +169,6 @@ private:
     bool dropsAccepted_ = false;
     bool adding_ = false;
     bool closingWithoutQuestion_ = false;
+    bool ending_ = false;
     int busyDepth_ = 0;
 };

@@ -82,7 +82,7 @@ void TfrmMain::btnAddClick()
 
 bool TfrmMain::AddPdf(const QString &path)
 {
-    if (adding_ || Busy())
+    if (adding_ || Busy() || ending_)
         return false;
     adding_ = true;
     const auto addDone = qScopeGuard([this] { adding_ = false; });

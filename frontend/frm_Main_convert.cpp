@@ -25,7 +25,7 @@
 
 void TfrmMain::btnDecryptClick()
 {
-    if (Busy() || adding_)
+    if (Busy() || adding_ || ending_)
         return;
     bool engineWritten = false;
     {
@@ -52,8 +52,10 @@ bool TfrmMain::convertList()
     const int count = lvItems->rowCount();
     emptyProgress(count);
     int successes = 0;
-    for (int row = 0; row < count; ++row)
+    for (int row = 0; row < count && !ending_; ++row)
         convertRow(row, engine.enginePath, successes);
+    if (ending_)
+        return true;
     activateWindow();
     if (successes > 0)
         MsgBox(QStringLiteral("Conversion Completed."), mkInformation);
@@ -102,7 +104,12 @@ void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
     } else if (CanRunWithoutPassword(job)) {
         ShowProgress(50, QLatin1String(ProgressTitle),
                      QStringLiteral("Converting [%1] ...").arg(QFileInfo(snapshot.SourcePath).fileName()));
-        verdict = JudgeRun(RunEngine(BuildEngineCommand(enginePath, job), context_.engineLimits));
+        const EngineRun run =
+            RunEngine(BuildEngineCommand(enginePath, job), context_.engineLimits, [this] { return ending_; });
+        // Stopped because the program ends: the row stays as it was.
+        if (ending_)
+            return;
+        verdict = JudgeRun(run);
     } else {
         verdict = UnpreparedDocumentVerdict();
     }

@@ -1,7 +1,7 @@
 // Tabulark: the desktop front end. It carries the converter as a resource
 // and starts QuorvinGauge from its own folder.
 #include "engine_resource.h"
-#include "frm_Main.h"
+#include "front_end_run.h"
 #include "main_window_context.h"
 
 #include <QApplication>
@@ -12,7 +12,5 @@ int main(int argc, char **argv)
     // Every box is captioned with the application's title, ApplicationTitle.
     // Qt's display name stays unset: it would be added to every window title.
     InitEngineResource();
-    TfrmMain window(StandardContext(EngineResourcePath()));
-    window.show();
-    return app.exec();
+    return RunFrontEnd(StandardContext(EngineResourcePath()));
 }

@@ -7,12 +7,22 @@
 // random suffix. Each working copy gets a new sub-folder of its own that keeps
 // the source's file name, so two "report.pdf" from two folders never meet.
 // Clearing deletes everything inside, links as links (their targets are never
-// touched); the object's end removes the folder.
+// touched); the object's end removes the folder, and so does the process's
+// exit when the object's end never comes (ExitCleanup).
+//
+// For the folder's whole life its owner holds an advisory lock (flock) on the
+// file "lock" inside it. A front end that was killed leaves its folder behind
+// with the lock free: removeStaleFolders(), at the next start, removes such
+// folders.
 //
 // Paths are absolute, without a trailing "/". One thread.
 #pragma once
 
+#include "exit_cleanup.h"
+
 #include <QString>
+
+#include <memory>
 
 class PrivateTempFolder {
 public:
@@ -52,12 +62,24 @@ public:
     QString enginePath();
 
     // Deletes every entry of the folder (files with or without a dot, working
-    // copies with their sub-folders, links) without following links; the
-    // folder itself stays. Failures are ignored. Nothing happens before the
-    // folder was made.
+    // copies with their sub-folders, links) without following links, but the
+    // lock; the folder itself stays. Failures are ignored. Nothing happens
+    // before the folder was made.
     void clear();
 
+    // Removes, with everything inside and without following links, the
+    // folders of this name pattern directly under the temporary path that
+    // belong to this user and whose lock nobody holds: those of front ends
+    // that ended without removing theirs, and lockless ones of earlier runs.
+    // An entry that is a link, or a folder or lock of another user, is never
+    // touched. Failures are ignored.
+    void removeStaleFolders() const;
+
 private:
+    void remove();
+
     QString base;
     QString folder;   // empty until made
+    int lockFd = -1;  // the lock held on folder/lock while the folder lives
+    std::unique_ptr<ExitCleanup> removalAtExit;
 };

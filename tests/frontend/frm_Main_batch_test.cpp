@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -442,6 +443,37 @@ TEST_F(BatchTest, WindowIsBusyWhileTheConverterRuns)
     EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
     EXPECT_FALSE(window_->Busy());
     expectControlsEnabled(true);
+}
+
+// Told to end while the converter runs, the window stops it at once, closes
+// the busy window and goes no further: no row is marked, no box is shown, the
+// private folder is cleared, and nothing new starts.
+TEST_F(BatchTest, EndingStopsTheRunAndTheBatchAtOnce)
+{
+    makeBatchWindow();
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("a.pdf"))));
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("b.pdf"))));
+    setScript({"sleep 20000", "dest BIFF"});
+    busy_->onShow = [&] { QTimer::singleShot(300, window_.get(), [&] { window_->EndNow(); }); };
+    QElapsedTimer clock;
+    clock.start();
+    convert();
+    EXPECT_LT(clock.elapsed(), 5000) << "the converter was not stopped";
+    EXPECT_TRUE(window_->Ending());
+    EXPECT_EQ(shows().size(), 1u);
+    ASSERT_FALSE(busy_->calls.empty());
+    EXPECT_FALSE(busy_->calls.back().show);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(row(i).caption, "Ready") << i;
+        EXPECT_FALSE(state(i).Processed) << i;
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+    EXPECT_TRUE(tempFolderEntries().isEmpty()) << tempFolderEntries().join(' ').toStdString();
+
+    EXPECT_FALSE(window_->AddPdf(writePlain(QStringLiteral("c.pdf"))));
+    convert();
+    EXPECT_EQ(shows().size(), 1u);
+    EXPECT_EQ(rowCount(), 2);
 }
 
 // The converter cannot be written out: the program ends without the exit

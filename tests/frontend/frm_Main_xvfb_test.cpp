@@ -9,9 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <functional>
@@ -124,11 +130,45 @@ TEST_F(RealBusyWindow, StaysForTheRunAndHasGoneWhenTheRowIsMarked)
     EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
 }
 
-// The program opens its window, titled exactly, on a real X server.
-TEST(Program, OpensItsWindow)
+// A window manager that draws a close button anyway sends the close request
+// the front end sends: the busy window goes as at the end of the step, and
+// the run goes on to mark its row.
+TEST_F(RealBusyWindow, ClosedFromItsTitleBarDuringARunHarmsNoBatch)
 {
+    const FakeEngineScript script(dir_.filePath(QStringLiteral("script")));
+    ASSERT_TRUE(script.set({"sleep 3000", "dest BIFF"}));
+    makeWatchedWindow(QStringLiteral(FAKE_ENGINE));
+    window_->show();
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("a.pdf"))));
+
+    x11::CloseOutcome closedByUser = x11::CloseOutcome::TimedOut;
+    gauge_->onShown = [&] {
+        QTimer::singleShot(300, window_.get(), [&] {
+            const std::vector<x11::FoundWindow> shown = windowsOf(progressTitle, "QuorvinGauge");
+            ASSERT_EQ(shown.size(), 1u);
+            x11::Connection connection;
+            closedByUser = x11::closeWindow(connection, shown[0].id, std::chrono::seconds(15));
+        });
+    };
+    window_->btnDecrypt->click();
+
+    EXPECT_EQ(closedByUser, x11::CloseOutcome::Gone);
+    EXPECT_TRUE(gauge_->gaugeEndedWell());
+    EXPECT_EQ(row(0).caption, "Succeed");
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
+}
+
+// The program opens its window, titled exactly, on a real X server, and
+// ends in order when told to. It runs from a folder of the test's own, where
+// it keeps its settings.
+TEST(Program, OpensItsWindowAndEndsOnSigterm)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("Tabulark"));
+    ASSERT_TRUE(::link(TABULARK, QFile::encodeName(copy).constData()) == 0 || QFile::copy(TABULARK, copy));
     QProcess program;
-    program.setProgram(QStringLiteral(TABULARK));
+    program.setProgram(copy);
     program.start();
     ASSERT_TRUE(program.waitForStarted());
     const QString caption = QStringLiteral("Quorvin PDF to Excel Converter");
@@ -140,7 +180,10 @@ TEST(Program, OpensItsWindow)
     EXPECT_TRUE(found[0].viewable);
     EXPECT_EQ(found[0].pid, program.processId());
     program.terminate();
-    EXPECT_TRUE(program.waitForFinished(5000));
+    ASSERT_TRUE(program.waitForFinished(5000));
+    EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+    EXPECT_EQ(program.exitCode(), SIGTERM);
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("Tabulark.ini"))).isFile()) << "settings not saved";
 }
 
 }  // namespace

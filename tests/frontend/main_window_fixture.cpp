@@ -212,8 +212,12 @@ QStringList MainWindowTest::tempFolderEntries() const
     QStringList entries;
     QDirIterator it(window_->TempFolder().path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        entries << it.next();
+    const QString lock = window_->TempFolder().path() + QStringLiteral("/lock");
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        if (entry != lock)
+            entries << entry;
+    }
     return entries;
 }
 

@@ -104,7 +104,8 @@ protected:
 
     // The texts of the message boxes (not the confirmations) shown so far.
     std::vector<QString> boxTexts() const;
-    // Entries of the window's private temporary folder, found recursively.
+    // Entries of the window's private temporary folder, found recursively,
+    // but the lock the window holds on it.
     QStringList tempFolderEntries() const;
 
     QTemporaryDir dir_;

@@ -2,6 +2,7 @@
 // per working copy, cleared without following links, gone with its owner.
 #include "temp_folder.h"
 
+#include "frontend_test_support.h"
 #include "pdf_fixtures.h"
 #include "pdf_kit.h"
 #include "pdf_writer.h"
@@ -11,12 +12,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -148,7 +152,7 @@ TEST(TempFolder, ClearingRemovesEverythingAndFollowsNoLink)
 
     folder.clear();
     EXPECT_TRUE(QFileInfo(folder.path()).isDir());
-    EXPECT_EQ(entries_of(folder.path()), QStringList());
+    EXPECT_EQ(entries_of(folder.path()), QStringList{"lock"});
     EXPECT_EQ(read_file(outside.file("precious.pdf")), "precious");
     EXPECT_EQ(read_file(outside.file("shelf/kept.pdf")), "kept");
 
@@ -182,6 +186,127 @@ TEST(TempFolder, NothingMadeWhenNeverNeeded)
         folder.clear();
     }
     EXPECT_TRUE(folders_under(QDir::tempPath()).isEmpty());
+}
+
+TEST(TempFolder, HoldsTheLockOfItsFolderWhileItLives)
+{
+    QString path;
+    {
+        PrivateTempFolder folder;
+        path = folder.path();
+        const QString lock = path + "/lock";
+        EXPECT_EQ(mode_of(lock), 0600);
+        const int other = ::open(QFile::encodeName(lock).constData(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(other, 0);
+        EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << "nobody holds the lock";
+        ::close(other);
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+// What a start finds under the temporary path, and whether it goes.
+enum class Found {
+    LockFree,         // a killed front end's folder: a lock file nobody holds
+    Lockless,         // an earlier run's folder without a lock file
+    HeldByAFrontEnd,  // the folder of a front end still running
+    OtherUsers,       // a folder (and its lock) of another user
+    Link,             // a link of our name to a lock-free folder of ours elsewhere
+    NotOurName,       // a lock-free folder whose suffix is not mkdtemp's
+    File,             // a file of our name
+};
+
+struct StaleCase {
+    const char *name;
+    Found found;
+    bool removed;
+};
+
+void PrintTo(const StaleCase &c, std::ostream *os) { *os << c.name; }
+
+class StaleFolders : public ::testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleFolders, OnlyOursWithAFreeLockGo)
+{
+    const StaleCase &c = GetParam();
+    temp_dir base, elsewhere;
+    const std::string name = s(folderPrefix) + (c.found == Found::NotOurName ? "abc12" : "abc123");
+    const std::string entry = base.file(name);
+    // The folder the entry is, or leads to, with a working copy and a link out
+    // of it.
+    const std::string folder = c.found == Found::Link ? elsewhere.file("folder") : entry;
+    write_file(elsewhere.file("precious.pdf"), "precious");
+    std::optional<PrivateTempFolder> running;
+    if (c.found == Found::HeldByAFrontEnd) {
+        running.emplace(QString::fromStdString(base.path()));
+        ASSERT_FALSE(running->workingCopyPath("/x/held.pdf").isEmpty());
+    } else if (c.found == Found::File) {
+        write_file(entry, "a file");
+    } else {
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir((folder + "/copy-aaaaaa").c_str(), 0700), 0);
+        write_file(folder + "/copy-aaaaaa/report.pdf", "decrypted");
+        ASSERT_EQ(::symlink(elsewhere.file("precious.pdf").c_str(), (folder + "/link.pdf").c_str()), 0);
+        if (c.found != Found::Lockless)
+            write_file(folder + "/lock", "");
+        if (c.found == Found::Link) {
+            ASSERT_EQ(::symlink(folder.c_str(), entry.c_str()), 0);
+        }
+        if (c.found == Found::OtherUsers) {
+            if (::geteuid() != 0)
+                GTEST_SKIP() << "only root can give a folder to another user";
+            for (const std::string &owned : {folder, folder + "/lock", folder + "/copy-aaaaaa",
+                                             folder + "/copy-aaaaaa/report.pdf"}) {
+                ASSERT_EQ(::lchown(owned.c_str(), 65534, 65534), 0) << owned;
+            }
+        }
+    }
+    const QStringList before = folders_under(QString::fromStdString(base.path()));
+    ASSERT_EQ(before.size(), 1);
+
+    PrivateTempFolder starting(QString::fromStdString(base.path()));
+    starting.removeStaleFolders();
+
+    EXPECT_EQ(folders_under(QString::fromStdString(base.path())), c.removed ? QStringList() : before);
+    EXPECT_EQ(read_file(elsewhere.file("precious.pdf")), "precious");
+    if (c.found == Found::Link) {
+        EXPECT_EQ(read_file(folder + "/copy-aaaaaa/report.pdf"), "decrypted");
+    }
+    if (running) {
+        EXPECT_EQ(entries_of(running->path()).size(), 2) << "the running front end's lock and copy";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, StaleFolders,
+                         ::testing::Values(StaleCase{"LockNobodyHolds", Found::LockFree, true},
+                                           StaleCase{"WithoutALock", Found::Lockless, true},
+                                           StaleCase{"HeldByARunningFrontEnd", Found::HeldByAFrontEnd, false},
+                                           StaleCase{"OfAnotherUser", Found::OtherUsers, false},
+                                           StaleCase{"ReachedThroughALink", Found::Link, false},
+                                           StaleCase{"NotOurName", Found::NotOurName, false},
+                                           StaleCase{"AFileOfOurName", Found::File, false}),
+                         frontendtest::NamedCase());
+
+// A lock held by another process keeps its folder, as one held in this
+// process does.
+TEST(TempFolder, StaleFolderHeldByAnotherProcessIsKept)
+{
+    temp_dir base;
+    const std::string folder = base.file(s(folderPrefix) + "Zz0099");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    write_file(folder + "/lock", "");
+    // One process from the lock to its end: the shell opens the lock, flock(1)
+    // locks what the shell opened, and sleep takes the shell's place.
+    QProcess holder;
+    holder.start("sh", {"-c", "exec 9<>\"$0\" && flock 9 && echo held && exec sleep 30",
+                        QString::fromStdString(folder + "/lock")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_EQ(holder.readAllStandardOutput(), "held\n");
+    PrivateTempFolder(QString::fromStdString(base.path())).removeStaleFolders();
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+    holder.kill();
+    holder.waitForFinished();
+    PrivateTempFolder(QString::fromStdString(base.path())).removeStaleFolders();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder)));
 }
 
 TEST(TempFolder, TheMessageForAnUnusableTempPath)

@@ -1,0 +1,39 @@
+// SIGTERM, SIGINT and SIGHUP as a request to end in order. The handler only
+// notes the signal and writes a byte to a pipe; the event loop reads it and
+// emits endRequested(), so the program ends its work outside the handler.
+//
+// A signal that was ignored when the program started (nohup, a background
+// job) stays ignored. One object at a time, made after the application
+// object; it puts the previous actions back when it goes. GUI thread only.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+class EndingSignals : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(EndingSignals)
+
+public:
+    explicit EndingSignals(QObject *parent = nullptr);
+    ~EndingSignals() override;
+
+    // The first of the signals that arrived; 0 before one did.
+    int received() const;
+
+    // When a signal arrived: ends the process by it, with its default action,
+    // so that whoever started the program sees how it ended. Returns
+    // otherwise. Call once the program's own ending is done.
+    void endAsReceived() const;
+
+signals:
+    // Emitted on the event loop, once for the first signal that arrives.
+    void endRequested(int signal);
+
+private:
+    void readPipe();
+
+    QSocketNotifier *notifier_ = nullptr;
+    bool emitted_ = false;
+};
