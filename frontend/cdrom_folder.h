@@ -1,6 +1,6 @@
-// Stands in for asking the system whether a folder lies on a CD-ROM drive,
-// where no workbook can be written: here a folder is on a CD-ROM when the
-// file system holding it is an optical disc's (iso9660 or udf).
+// Whether a folder lies on a CD-ROM, where no workbook can be written: a
+// folder is on one when the file system holding it is an optical disc's
+// (iso9660 or udf).
 //
 // The test in use can be replaced, since no test machine has a disc mounted.
 #pragma once

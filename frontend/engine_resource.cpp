@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 // Q_INIT_RESOURCE declares the generated init function in the namespace of
-// the function it stands in, which must be the global one.
+// the function that holds it, which must be the global one.
 static void registerEngineResource()
 {
     Q_INIT_RESOURCE(engine);

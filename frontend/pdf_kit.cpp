@@ -1,5 +1,5 @@
-// Stands in for the commercial PDF component: Poppler opens and analyses the
-// document, qpdf writes its unencrypted copy.
+// The PDF kit: Poppler opens and analyses the document, qpdf writes its
+// unencrypted copy.
 #include "pdf_kit.h"
 
 #include "pdf_open.h"

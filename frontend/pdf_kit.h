@@ -1,8 +1,9 @@
-// Stands in for the commercial PDF component the front end was written
-// against: its four calls (analyse a file, read an item of the analysis,
-// release it, write an unencrypted copy), carried out by Poppler (analysis)
-// and qpdf (the copy). Neither library prints anything: Poppler's diagnostics
-// and qpdf's warnings are dropped.
+// The PDF kit: what the front end needs to know of a document before it
+// lists it, and the unencrypted working copy of a protected one, in four
+// calls (analyse a file, read an item of the analysis, release it, write an
+// unencrypted copy), carried out by Poppler (analysis) and qpdf (the copy).
+// Neither library prints anything: Poppler's diagnostics and qpdf's warnings
+// are dropped.
 //
 // Passwords are the text the user typed. Before either library sees one, it is
 // bounded as the document's security handler reads it, and on the older

@@ -70,7 +70,7 @@ public:
     // Removes, with everything inside and without following links, the
     // folders of this name pattern directly under the temporary path that
     // belong to this user and whose lock nobody holds: those of front ends
-    // that ended without removing theirs, and lockless ones of earlier runs.
+    // that were killed, also before they made their lock.
     // An entry that is a link, or a folder or lock of another user, is never
     // touched. Failures are ignored.
     void removeStaleFolders() const;

@@ -1,9 +1,9 @@
-// Stands in for the desktop calls the two programs make on each other's
-// windows: finding a window by its caption and sending it the close message,
-// which returns only when the window has gone, and the tool-window style that
-// keeps the busy window off the task bar. Here they are Xlib requests on a
-// connection of our own, with the close message's wait made a bounded wait for
-// the window's destruction.
+// What the front end and the busy window do to each other's windows, as
+// Xlib requests on a connection of our own: the front end finds the busy
+// window by its title and class and asks it to close, waiting (bounded) until
+// the window is destroyed, since the busy window runs its bar to the end
+// first; the busy window keeps itself off the task bar and asks for a title
+// bar without buttons before it first appears.
 #include "x11_windows.h"
 
 #include <X11/Xatom.h>

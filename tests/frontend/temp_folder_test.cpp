@@ -207,7 +207,7 @@ TEST(TempFolder, HoldsTheLockOfItsFolderWhileItLives)
 // What a start finds under the temporary path, and whether it goes.
 enum class Found {
     LockFree,         // a killed front end's folder: a lock file nobody holds
-    Lockless,         // an earlier run's folder without a lock file
+    Lockless,         // a killed front end's folder that has no lock file yet
     HeldByAFrontEnd,  // the folder of a front end still running
     OtherUsers,       // a folder (and its lock) of another user
     Link,             // a link of our name to a lock-free folder of ours elsewhere
