@@ -76,7 +76,7 @@ void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
     }
 
     const bool samePath = grbWhere->rbtOutputSamePath->isChecked();
-    const DocumentListModel::SubItems &added = lvItems->subItems(row);
+    const DocumentListModel::SubItems added = lvItems->subItems(row);
     TargetRequest request;
     request.mode = samePath ? OutputMode::SamePath : OutputMode::Customize;
     request.sourceFolder = added.folder;

@@ -468,7 +468,7 @@ TEST_F(FileDialogTest, AddsThePickedFile)
 }
 
 // Whatever a picked file's name holds, the dialog adds that file, under its
-// own name: the user picks it in the list and presses Open.
+// own name.
 struct PickedName {
     const char *name;  // the case's
     const char *file;  // UTF-8
@@ -483,13 +483,7 @@ TEST_P(PickedNames, AreAddedAsPicked)
     const QString name = QString::fromUtf8(GetParam().file);
     const QString path = writePlain(name);
     makeWindow();
-    dialogs_.scripts.push_back([&](QDialog &dialog) {
-        auto &files = dynamic_cast<QFileDialog &>(dialog);
-        files.selectFile(path);
-        // Open, through the dialog's own handling of it.
-        static_cast<QDialog &>(files).accept();
-        return files.result();
-    });
+    dialogs_.scripts.push_back(pickFile(path));
     window_->btnAdd->click();
     EXPECT_TRUE(promptedFiles_.empty()) << "prompted for " << promptedFiles_.front().toStdString();
     ASSERT_EQ(rowCount(), 1);

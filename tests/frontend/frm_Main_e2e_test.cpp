@@ -16,7 +16,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,12 +100,7 @@ TEST_F(RealEngineTest, NameWithAQuotePickedInTheDialogConverts)
 {
     const QString added = writePlain(QStringLiteral("q\"uote.pdf"));
     makeEngineWindow();
-    dialogs_.scripts.push_back([&](QDialog &dialog) {
-        auto &files = dynamic_cast<QFileDialog &>(dialog);
-        files.selectFile(added);
-        static_cast<QDialog &>(files).accept();
-        return files.result();
-    });
+    dialogs_.scripts.push_back(pickFile(added));
     window_->btnAdd->click();
     ASSERT_EQ(rowCount(), 1);
     EXPECT_EQ(row(0).fileName, "q\"uote.pdf");

@@ -172,8 +172,11 @@ ScriptedDialogs::Script MainWindowTest::cancelOptions()
 ScriptedDialogs::Script MainWindowTest::pickFile(const QString &path)
 {
     return [path](QDialog &dialog) {
-        dynamic_cast<QFileDialog &>(dialog).selectFile(path);
-        return int(QDialog::Accepted);
+        auto &files = dynamic_cast<QFileDialog &>(dialog);
+        files.selectFile(path);
+        // Open, through the dialog's own handling of it.
+        static_cast<QDialog &>(files).accept();
+        return files.result();
     };
 }
 

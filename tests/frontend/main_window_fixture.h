@@ -94,7 +94,8 @@ protected:
     // and the tables box as given.
     static ScriptedDialogs::Script chooseOptions(bool allPages, const QString &range, bool tables);
     static ScriptedDialogs::Script cancelOptions();
-    // The file dialog: `path` typed, then Open.
+    // The file dialog: `path` picked (its folder opened, its name in the name
+    // box), then Open.
     static ScriptedDialogs::Script pickFile(const QString &path);
 
     // Checks that every control a decryption or a batch disables is enabled,
