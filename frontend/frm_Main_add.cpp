@@ -50,12 +50,17 @@ QString FolderOf(const QFileInfo &file)
 
 // The file picked in the single-file dialog `dialog`. Qt reads a name box
 // holding a double quote as a list of quoted names, so "q\"uote.pdf" would
-// become "uote.pdf": such a name is taken whole, against the dialog's folder.
+// become "uote.pdf": such a name is taken whole, against the dialog's folder,
+// when a file of that whole name is there. A name the user typed in quotes
+// ("report.pdf") names no such file and keeps Qt's reading.
 QString PickedFile(const QFileDialog &dialog)
 {
     const auto *nameBox = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-    if (nameBox && nameBox->text().contains(QLatin1Char('"')))
-        return dialog.directory().absoluteFilePath(nameBox->text());
+    if (nameBox && nameBox->text().contains(QLatin1Char('"'))) {
+        const QString whole = dialog.directory().absoluteFilePath(nameBox->text());
+        if (QFileInfo(whole).isFile())
+            return whole;
+    }
     return dialog.selectedFiles().value(0);
 }
 

@@ -18,6 +18,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -500,6 +501,28 @@ INSTANTIATE_TEST_SUITE_P(Names, PickedNames,
                                            PickedName{"Blanks", "  blanks  .pdf"},
                                            PickedName{"BeyondAscii", "Z\u00FCrich \u00E9t\u00E9.pdf"}),
                          NamedCase());
+
+// A single name typed in quotes, as file dialogs allow, still names the file
+// inside them.
+TEST_F(FileDialogTest, NameTypedInQuotesAddsTheFileInside)
+{
+    const QString path = writePlain(QStringLiteral("typed.pdf"));
+    makeWindow();
+    dialogs_.scripts.push_back([path](QDialog &dialog) {
+        auto &files = dynamic_cast<QFileDialog &>(dialog);
+        files.setDirectory(QFileInfo(path).absolutePath());
+        auto *nameBox = files.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!nameBox)
+            return int(QDialog::Rejected);
+        nameBox->setText(QStringLiteral("\"typed.pdf\""));
+        static_cast<QDialog &>(files).accept();
+        return files.result();
+    });
+    window_->btnAdd->click();
+    EXPECT_TRUE(promptedFiles_.empty());
+    ASSERT_EQ(rowCount(), 1);
+    EXPECT_EQ(state(0).SourcePath, path);
+}
 
 // The list menu's "Add Files" opens the same dialog; a typed name that does
 // not exist leads to the password prompt.
