@@ -164,7 +164,18 @@ void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, 
     }
 }
 
-void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, std::size_t end, std::vector<double> &bounds) {
+// An end of a column run that meets the table's top or bottom edge, or one
+// of its row bounds (ascending, pixels), within 10 px.
+bool meets_row(const reg_item &t, const std::vector<double> &rows, double y) {
+    if (std::fabs(y - t.yMin) < 10 || std::fabs(y - t.yMax) < 10) return true;
+    const auto above = std::upper_bound(rows.begin(), rows.end(), y - 10);
+    return above != rows.end() && *above < y + 10;
+}
+
+// Column bounds of table t from its vertical rules lines[i..end) (in order),
+// given its row bounds.
+void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, std::size_t end,
+                 const std::vector<double> &rows, std::vector<double> &bounds) {
     double last = 0.0;
     while (i < end && !horizontal(lines[i])) {
         const line_item &f = lines[i];
@@ -180,8 +191,11 @@ void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &
                 y1 = std::max(y1, l.yMax);
         }
         // Column rules stop at a totals row or a header spanning them:
-        // reaching either edge is enough.
-        const bool reaches = std::fabs(t.yMax - y1) < 10 || std::fabs(y0 - t.yMin) < 10;
+        // reaching either edge is enough. Between a caption and a note row
+        // that span the table inside its box they reach neither, but both
+        // their ends stop at rows.
+        const bool reaches = std::fabs(t.yMax - y1) < 10 || std::fabs(y0 - t.yMin) < 10 ||
+                             (meets_row(t, rows, y0) && meets_row(t, rows, y1));
         if (reaches && !gap && y1 - y0 > 0.5 * (t.yMax - t.yMin) &&
             (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
             bounds.push_back(s / 2);
@@ -340,7 +354,7 @@ void pdf_uline_processor::tableBuilding() {
         while (end < lines_.size() && lines_[end].id == 1000 * t.id) ++end;
         std::vector<double> rows, cols;
         row_runs(t, lines_, i, end, rows);
-        column_runs(t, lines_, i, end, cols);
+        column_runs(t, lines_, i, end, rows, cols);
         i = end;
         complete_edges(cols, t.xMin, t.xMax);
         complete_edges(rows, t.yMin, t.yMax);

@@ -36,8 +36,20 @@ bool SheetPlacement::takenText(int row, int column, std::string &text) const {
     return true;
 }
 
+void SheetPlacement::claim(int row, int column) {
+    for (int p; (p = sheet->merge_at(row, column)) >= 0;) {
+        const xls_merged_range m = sheet->merges()[static_cast<size_t>(p)];
+        if (m.first_row == row && m.first_column == column) return;
+        if (column > m.first_column)
+            sheet->shrink_merge(static_cast<size_t>(p), m.last_row, column - 1);
+        else
+            sheet->shrink_merge(static_cast<size_t>(p), row - 1, m.last_column);
+    }
+}
+
 xls_cell *SheetPlacement::label(int row, int column, const std::string &text) {
     const int r = placedRow(row), c = placedColumn(column);
+    if (!text.empty()) claim(r, c);
     std::string there;
     if (takenText(r, c, there)) {
         // An empty label (a table cell's filler) never covers text.
@@ -49,6 +61,7 @@ xls_cell *SheetPlacement::label(int row, int column, const std::string &text) {
 
 xls_cell *SheetPlacement::number(int row, int column, double value, const std::string &text) {
     const int r = placedRow(row), c = placedColumn(column);
+    claim(r, c);
     std::string there;
     if (takenText(r, c, there) && !there.empty()) return sheet->label(r, c, joined(there, text));
     return sheet->number(r, c, value, 0);
@@ -60,12 +73,36 @@ void SheetPlacement::merge(int row, int lastRow, int first, int last) {
     // The last row takes the text of the rows beyond it: ranges there would
     // pile up and cover that text.
     if (row >= static_cast<int>(xls_limits::max_row)) return;
-    const int r1 = std::min(lastRow, static_cast<int>(xls_limits::max_row) - 1);
+    int r1 = std::min(lastRow, static_cast<int>(xls_limits::max_row) - 1);
     // Ranges stop short of the last column: the text of the columns beyond
     // is moved there and must not lie under a range.
     const int c0 = placedColumn(first);
-    const int c1 = std::min(last, static_cast<int>(xls_limits::max_column) - 1);
-    if (c0 < c1 || (c0 == c1 && row < r1)) sheet->merge(row, c0, r1, c1);
+    int c1 = std::min(last, static_cast<int>(xls_limits::max_column) - 1);
+    auto several = [&] { return c0 < c1 || (c0 == c1 && row < r1); };
+    if (!several()) return;
+    claim(row, c0);
+    // An earlier range with the same first place keeps it (the texts are
+    // joined there).
+    if (sheet->merge_at(row, c0) >= 0) return;
+    for (int p; several() && (p = sheet->merge_meeting(row, c0, r1, c1)) >= 0;) {
+        const xls_merged_range &m = sheet->merges()[static_cast<size_t>(p)];
+        if (m.first_column > c0)
+            c1 = m.first_column - 1;
+        else
+            r1 = m.first_row - 1;
+    }
+    auto shows = [](const xls_cell &cell) {
+        const auto *l = dynamic_cast<const xls_label_cell *>(&cell);
+        return l == nullptr || !l->text().empty();
+    };
+    for (int r = row; several() && r <= r1; ++r)
+        if (const xls_cell *text = sheet->find_in_row(r, r == row ? c0 + 1 : c0, c1, shows)) {
+            if (text->column() > c0)
+                c1 = text->column() - 1;
+            else
+                r1 = r - 1;
+        }
+    if (several()) sheet->merge(row, c0, r1, c1);
 }
 
 void SheetPlacement::rowHeight(int row, int points) {

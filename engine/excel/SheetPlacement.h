@@ -3,6 +3,12 @@
 // column goes to that last row or column instead. When a place already holds
 // text (a moved cell, or cells whose columns the grid merged into one), the
 // new text is added to what is there, so no text is lost.
+//
+// A merged range shows only its first place, and ranges may not share a
+// place, so the sheet's ranges are kept apart from each other and from text:
+// text (or a range) placed later inside an earlier range takes its place
+// from that range, which ends before it; a range reaching over an earlier
+// range or over text ends before them.
 #pragma once
 
 #include <string>
@@ -37,6 +43,11 @@ public:
     static int placedColumn(int column);
 
 private:
+    // A place about to hold a cell's text or a range's first place: an
+    // earlier range holding it elsewhere than at its first place ends
+    // before it (in its columns, or in its rows when it is the range's
+    // first column).
+    void claim(int row, int column);
     // The text of a cell already at the place, or false when free.
     bool takenText(int row, int column, std::string &text) const;
     // there (not empty) and text as one cell's text.

@@ -76,8 +76,61 @@ int xls_worksheet::merge(int row1, int column1, int row2, int column2)
     range.last_row = clip(row2, xls_limits::max_row);
     range.first_column = static_cast<std::uint16_t>(column1);
     range.last_column = clip(column2, xls_limits::max_column);
+    const auto position = static_cast<std::uint32_t>(merges_.size());
     merges_.push_back(range);
+    if (merges_by_row_.size() <= range.last_row)
+        merges_by_row_.resize(range.last_row + 1u);
+    for (std::uint32_t r = range.first_row; r <= range.last_row; ++r)
+        merges_by_row_[r].push_back(position);
     return 0;
+}
+
+void xls_worksheet::shrink_merge(std::size_t position, int last_row, int last_column)
+{
+    if (position >= merges_.size())
+        return;
+    xls_merged_range &range = merges_[position];
+    if (range.last_row < range.first_row || range.last_column < range.first_column)
+        return;
+    const auto p = static_cast<std::uint32_t>(position);
+    auto forget = [this](std::uint32_t r, std::uint32_t at) {
+        auto &in_row = merges_by_row_[r];
+        in_row.erase(std::find(in_row.begin(), in_row.end(), at));
+    };
+    const auto rows_kept = static_cast<std::uint16_t>(std::clamp<int>(last_row, range.first_row, range.last_row));
+    for (std::uint32_t r = rows_kept + 1u; r <= range.last_row; ++r)
+        forget(r, p);
+    range.last_row = rows_kept;
+    range.last_column = static_cast<std::uint16_t>(std::clamp<int>(last_column, range.first_column, range.last_column));
+    if (range.first_row != range.last_row || range.first_column != range.last_column)
+        return;
+    forget(range.first_row, p);
+    const auto last = static_cast<std::uint32_t>(merges_.size() - 1);
+    if (p != last) {
+        merges_[p] = merges_[last];
+        for (std::uint32_t r = merges_[p].first_row; r <= merges_[p].last_row; ++r)
+            *std::find(merges_by_row_[r].begin(), merges_by_row_[r].end(), last) = p;
+    }
+    merges_.pop_back();
+}
+
+int xls_worksheet::merge_at(int row, int column) const
+{
+    return merge_meeting(row, column, row, column);
+}
+
+int xls_worksheet::merge_meeting(int row1, int column1, int row2, int column2) const
+{
+    if (row1 < 0)
+        row1 = 0;
+    for (std::size_t r = static_cast<std::size_t>(row1);
+         row2 >= 0 && r <= static_cast<std::size_t>(row2) && r < merges_by_row_.size(); ++r)
+        for (const std::uint32_t p : merges_by_row_[r]) {
+            const xls_merged_range &m = merges_[p];
+            if (m.first_column <= column2 && column1 <= m.last_column)
+                return static_cast<int>(p);
+        }
+    return -1;
 }
 
 int xls_worksheet::set_column_width(int column, int width)

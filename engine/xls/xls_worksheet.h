@@ -13,6 +13,7 @@
 #include "xls_cell.h"
 #include "xls_record.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -45,6 +46,11 @@ public:
     // Any corners are accepted as given (overlaps too); a range reaching
     // past the grid is cut at its edge. -1 when its first corner is outside.
     int merge(int row1, int column1, int row2, int column2);
+    // Cuts the range at `position` in merges() to end at last_row and
+    // last_column (kept within the range; its first corner stays). A range
+    // left with one place is removed, and the last range takes its position.
+    // A range given with its corners out of order is left as it is.
+    void shrink_merge(std::size_t position, int last_row, int last_column);
     // Width in characters, kept within 0..255. Replaces an earlier width.
     int set_column_width(int column, int width);
     // Height in points, kept within 0..0x7FFF twips. Replaces an earlier one.
@@ -67,7 +73,16 @@ public:
     // Inspection.
     std::size_t cell_count() const { return cells_.size(); }
     const xls_cell *cell_at(int row, int column) const;
+    // The first cell of `row` in columns first..last, left to right, for
+    // which `test` holds; null when none does.
+    template <class Test>
+    const xls_cell *find_in_row(int row, int first, int last, Test test) const;
     const std::vector<xls_merged_range> &merges() const { return merges_; }
+    // Position in merges() of a range holding the place, -1 when none.
+    int merge_at(int row, int column) const;
+    // Position of a range sharing a place with rows row1..row2 and columns
+    // column1..column2, -1 when none.
+    int merge_meeting(int row1, int column1, int row2, int column2) const;
 
 private:
     struct block_measure {
@@ -90,6 +105,9 @@ private:
     bool selected_;
 
     std::vector<xls_merged_range> merges_;
+    // For each row up to the last one merged: the positions of the ranges
+    // holding it.
+    std::vector<std::vector<std::uint32_t>> merges_by_row_;
     std::map<std::uint16_t, xls_column_info> column_infos_;
     std::map<std::uint16_t, xls_row_height> row_heights_;
     std::map<std::uint32_t, std::unique_ptr<xls_cell>> cells_;
@@ -108,3 +126,16 @@ private:
     std::size_t merge_at_ = 0;
     std::map<std::uint16_t, xls_column_info>::const_iterator column_at_;
 };
+
+template <class Test>
+const xls_cell *xls_worksheet::find_in_row(int row, int first, int last, Test test) const
+{
+    if (row < 0 || first > last || last < 0)
+        return nullptr;
+    const auto r = static_cast<std::uint32_t>(row);
+    const auto end = cells_.upper_bound(sort_value(r, static_cast<std::uint32_t>(last)));
+    for (auto it = cells_.lower_bound(sort_value(r, static_cast<std::uint32_t>(std::max(first, 0)))); it != end; ++it)
+        if (test(*it->second))
+            return it->second.get();
+    return nullptr;
+}

@@ -23,6 +23,10 @@ using pdfrtest::with;
 // The plain 3 x 3 grid: rows 100, 200, 300 and columns 100, 300, 500.
 std::vector<seg> base_grid() { return grid({100, 200, 300}, {100, 300, 500}, 100, 500, 100, 300); }
 
+// A box with a caption row (100..130) and a note row (320..350) across its
+// width, and a full-height column rule at 200.
+std::vector<seg> captioned_box() { return grid({100, 130, 320, 350}, {100, 200, 500}, 100, 500, 100, 350); }
+
 struct table_case {
     const char *name;
     std::vector<seg> rules;
@@ -46,6 +50,14 @@ std::vector<table_case> cases() {
         {"column_starting_10px_below_top_rejected", with(base_grid(), {{400, 400, 110, 250}}), 1, 3, 3, 1},
         {"column_starting_9px_below_top_accepted", with(base_grid(), {{400, 400, 109, 250}}), 1, 3, 4, 0},
         {"column_of_exactly_half_the_height_rejected", with(base_grid(), {{400, 400, 100, 200}}), 1, 3, 3, 1},
+        {"column_from_row_bound_to_row_bound_accepted", with(captioned_box(), {{300, 300, 130, 320}}), 1, 4, 4, 0},
+        {"column_ending_9px_from_row_bounds_accepted", with(captioned_box(), {{300, 300, 139, 311}}), 1, 4, 4, 0},
+        {"column_starting_10px_below_a_row_bound_rejected", with(captioned_box(), {{300, 300, 140, 320}}), 1, 4, 3, 1},
+        {"column_ending_10px_above_a_row_bound_rejected", with(captioned_box(), {{300, 300, 130, 310}}), 1, 4, 3, 1},
+        // Only accepted rows count: the short rule at 320 is no bound.
+        {"column_ending_at_a_rejected_row_rejected",
+         with(grid({100, 130, 350}, {100, 200, 500}, 100, 500, 100, 350), {{100, 250, 320, 320}, {300, 300, 130, 320}}),
+         1, 3, 3, 2},
         {"row_with_20px_hole_rejected",
          with(grid({100, 300, 400}, {100, 300, 500}, 100, 500, 100, 400), {{100, 290, 200, 200}, {310, 500, 200, 200}}), 1, 3, 3, 2},
         {"row_with_5px_hole_accepted",

@@ -14,6 +14,7 @@ add_executable(excel_sheet_dump_test
     ${CMAKE_CURRENT_LIST_DIR}/sheet_hostile_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sheet_ruled_tables_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sheet_characters_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sheet_merged_ranges_test.cpp
 )
 target_link_libraries(excel_sheet_dump_test PRIVATE excel_sheet excel_text_test_device raster_harness testsupport
     GTest::gtest_main)

@@ -174,6 +174,57 @@ RuledCase twoLevelHeader() {
     return c;
 }
 
+// Region, then each year over its two half-years, three rows of amounts;
+// `firstRow` is the table row of the years. The rules between half-years
+// start under the years.
+void yearsOverHalves(RuledCase &c, int firstRow) {
+    Table &t = c.table;
+    const double yearsBase = t.ys[static_cast<size_t>(firstRow) + 1] - 12;
+    t.missing.insert(t.missing.end(), {{true, firstRow + 1, 0}, {false, 2, firstRow}, {false, 4, firstRow}});
+    t.words.insert(t.words.end(), {{158, yearsBase + 40, "Region"}, {358, yearsBase, "2023"}, {758, yearsBase, "2024"}});
+    c.cells.insert(c.cells.end(), {{firstRow, 0, "Region"}, {firstRow, 1, "2023"}, {firstRow, 3, "2024"}});
+    c.merged.insert(c.merged.end(), {{firstRow, firstRow + 1, 0, 0}, {firstRow, firstRow, 1, 2}, {firstRow, firstRow, 3, 4}});
+    const char *body[4][5] = {{"", "T1", "T2", "T1", "T2"},
+                              {"North", "1204.5", "1310.25", "1388", "1402.75"},
+                              {"South", "980", "1012.5", "1100.25", "1175"},
+                              {"East", "640.5", "702", "733.75", "790"}};
+    for (int r = 0; r < 4; ++r)
+        for (int col = 0; col < 5; ++col)
+            if (*body[r][col]) {
+                t.at(firstRow + 1 + r, col, body[r][col]);
+                c.cells.push_back({firstRow + 1 + r, col, body[r][col]});
+            }
+}
+
+// The half-years' rules run from under the years down to a totals row in
+// which each year's total spans its two half-years: they reach neither the
+// table's top nor its bottom.
+RuledCase spansAtBothEnds() {
+    RuledCase c = ruled("header_and_totals_spans_at_both_ends", evenly(150, 200, 6), evenly(200, 40, 7));
+    yearsOverHalves(c, 0);
+    c.table.missing.insert(c.table.missing.end(), {{false, 2, 5}, {false, 4, 5}});
+    c.table.at(5, 0, "Total");
+    c.table.at(5, 1, "2825");
+    c.table.at(5, 3, "3222");
+    c.cells.insert(c.cells.end(), {{5, 0, "Total"}, {5, 1, "2825"}, {5, 3, "3222"}});
+    c.merged.insert(c.merged.end(), {{5, 5, 1, 2}, {5, 5, 3, 4}});
+    return c;
+}
+
+// A caption row and a source note row across the whole table inside its
+// box, the years' header between them: no inner column rule reaches the
+// table's top or bottom.
+RuledCase captionAndNote() {
+    RuledCase c = ruled("caption_and_note_rows_across_the_box", evenly(150, 200, 6), evenly(200, 40, 8),
+                        {{0, 0, 0, 4}, {6, 6, 0, 4}});
+    for (int j = 1; j < 5; ++j) c.table.missing.insert(c.table.missing.end(), {{false, j, 0}, {false, j, 6}});
+    c.table.at(0, 0, "Table 3. Sales by region and half-year");
+    c.table.at(6, 0, "Source: regional offices");
+    c.cells = {{0, 0, "Table 3. Sales by region and half-year"}, {6, 0, "Source: regional offices"}};
+    yearsOverHalves(c, 1);
+    return c;
+}
+
 // Group, City, Sales: each group label spans the two rows of its cities.
 RuledCase groupLabels() {
     RuledCase c = ruled("row_spanning_group_labels", evenly(150, 240, 4), evenly(200, 40, 6), {{1, 2, 0, 0}, {3, 4, 0, 0}});
@@ -244,7 +295,8 @@ RuledCase numberColumns() {
 }
 
 std::vector<RuledCase> ruledCases() {
-    return {fullGrid(), totalsRow(), twoLevelHeader(), groupLabels(), whiteSeparators(), doubleRule(), numberColumns()};
+    return {fullGrid(),        totalsRow(),      twoLevelHeader(),  spansAtBothEnds(), captionAndNote(),
+            groupLabels(),     whiteSeparators(), doubleRule(),     numberColumns()};
 }
 
 std::string show(const Converted &c) { return c.ok ? c.sheet().dump() : c.complaint; }

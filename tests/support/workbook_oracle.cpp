@@ -23,7 +23,12 @@ oracle_result read_workbook(const std::string &path, text_reading reading) {
         return r;
     }
     r.book = nlohmann::json::parse(p.out);
-    r.ok = true;
+    // A workbook whose merged ranges hide text or overlap reads, but shows
+    // less than it holds, and Excel refuses it.
+    for (const auto &sheet : r.book["sheets"])
+        for (const auto &fault : sheet["merge_faults"])
+            r.complaint += sheet["name"].get<std::string>() + ": " + fault.get<std::string>() + "\n";
+    r.ok = r.complaint.empty();
     return r;
 }
 

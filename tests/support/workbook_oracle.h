@@ -9,8 +9,10 @@
 namespace testsupport {
 
 struct oracle_result {
-    bool ok = false;          // the readers opened the file
-    std::string complaint;    // what they said when they did not
+    // The readers opened the file, and no merged range of it hides a cell's
+    // text or shares a place with another range.
+    bool ok = false;
+    std::string complaint;    // what they said, or the merged ranges at fault
     nlohmann::json book;      // see tests/support/xls_dump.py for the fields
 };
 

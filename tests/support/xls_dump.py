@@ -22,6 +22,40 @@ def cell_json(sheet, r, c):
     return {"row": r, "col": c, "type": kind, "value": cell.value, "xf": cell.xf_index}
 
 
+def place_name(r, c):
+    letters = ""
+    c += 1
+    while c:
+        c, rest = divmod(c - 1, 26)
+        letters = chr(ord("A") + rest) + letters
+    return "%s%d" % (letters, r + 1)
+
+
+def range_name(m):
+    rlo, rhi, clo, chi = m
+    return place_name(rlo, clo) + ":" + place_name(rhi - 1, chi - 1)
+
+
+def merge_faults(sheet):
+    """What a spreadsheet program would hide or refuse: a non-empty cell under
+    a merged range other than at its first place, two ranges sharing a place."""
+    faults = []
+    taken = {}
+    for m in map(tuple, sheet.merged_cells):
+        rlo, rhi, clo, chi = m
+        places = [(r, c) for r in range(rlo, rhi) for c in range(clo, chi)]
+        for other in sorted({taken[p] for p in places if p in taken}):
+            faults.append("%s overlaps %s" % (range_name(m), range_name(other)))
+        taken.update((p, m) for p in places)
+        for r, c in places[1:]:
+            if r >= sheet.nrows or c >= sheet.row_len(r):
+                continue
+            kind, value = sheet.cell_type(r, c), sheet.cell_value(r, c)
+            if kind == xlrd.XL_CELL_NUMBER or (kind == xlrd.XL_CELL_TEXT and value != ""):
+                faults.append("%s holds %r under %s" % (place_name(r, c), value, range_name(m)))
+    return faults
+
+
 def sheet_json(book, sheet):
     cells = []
     for r in range(sheet.nrows):
@@ -38,6 +72,7 @@ def sheet_json(book, sheet):
         "ncols": sheet.ncols,
         "cells": cells,
         "merged": [list(m) for m in sheet.merged_cells],  # rlo, rhi, clo, chi (hi exclusive)
+        "merge_faults": merge_faults(sheet),
         "cols": cols,
         "rows": rows,
         "selected": bool(sheet.sheet_selected),

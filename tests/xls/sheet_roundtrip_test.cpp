@@ -164,6 +164,24 @@ TEST_F(RoundTrip, FontsWithCollidingChecksumsKeepTheirNames)
     EXPECT_EQ(font_of(1), "RmdqhIVywo");
 }
 
+// The reading reports what a spreadsheet program would hide or refuse: a
+// value under a merged range elsewhere than at its first place, two ranges
+// sharing a place. Empty labels under a range are no fault.
+TEST_F(RoundTrip, RangesHidingValuesOrOverlappingAreReported)
+{
+    xls_worksheet *s = book.add_sheet("Page_1");
+    s->label(0, 0, "shown");
+    s->number(0, 1, 373250);
+    s->label(0, 2, "");
+    s->merge(0, 0, 0, 2);
+    s->merge(0, 2, 1, 3);
+    const std::string path = dir.file("book.xls");
+    ASSERT_EQ(book.dump(path), 0);
+    const auto read = testsupport::read_workbook(path);
+    EXPECT_FALSE(read.ok);
+    EXPECT_EQ(read.complaint, "Page_1: B1 holds 373250.0 under A1:C1\nPage_1: C1:D2 overlaps A1:C1\n");
+}
+
 // Bad input: overlong labels, thousands of merges, tens of thousands of
 // cells, out-of-grid places. The file opens and holds what fits.
 TEST_F(RoundTrip, LargeAndOverlongInputGivesAValidFile)

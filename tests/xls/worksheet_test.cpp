@@ -258,6 +258,73 @@ TEST_F(Worksheet, EveryRowOfTheGridMakesAnIndexInPieces)
     EXPECT_GT(rs[1].pieces, 1);
 }
 
+// Ranges are found by any of their places; a range cut to one place is
+// removed, and the last range takes its position.
+TEST_F(Worksheet, MergedRangesAreFoundByPlaceAndCut)
+{
+    sheet.merge(0, 0, 1, 2);  // A1:C2
+    sheet.merge(0, 3, 2, 3);  // D1:D3
+    sheet.merge(3, 0, 3, 1);  // A4:B4
+    EXPECT_EQ(sheet.merge_at(1, 1), 0);
+    EXPECT_EQ(sheet.merge_at(2, 3), 1);
+    EXPECT_EQ(sheet.merge_at(2, 0), -1);
+    EXPECT_EQ(sheet.merge_meeting(2, 0, 3, 0), 2);
+    EXPECT_EQ(sheet.merge_meeting(2, 0, 2, 2), -1);
+    sheet.shrink_merge(0, 0, 7);  // rows cut, columns never grow
+    EXPECT_EQ(sheet.merges()[0].last_row, 0);
+    EXPECT_EQ(sheet.merges()[0].last_column, 2);
+    EXPECT_EQ(sheet.merge_at(1, 1), -1);
+    sheet.shrink_merge(0, 0, 0);
+    ASSERT_EQ(sheet.merges().size(), 2u);
+    EXPECT_EQ(sheet.merges()[0].first_row, 3);
+    EXPECT_EQ(sheet.merge_at(3, 1), 0);
+    EXPECT_EQ(sheet.merge_at(0, 3), 1);
+    EXPECT_EQ(sheet.merge_at(0, 0), -1);
+    const auto rs = records();
+    ASSERT_EQ(rs.size(), 5u);
+    EXPECT_EQ(rs[2].type, 0x00E5);
+    EXPECT_EQ(rs[2].u16(0), 2);
+    // Corners given out of order: kept as given, never cut.
+    sheet.merge(9, 5, 7, 4);
+    sheet.shrink_merge(2, 0, 0);
+    ASSERT_EQ(sheet.merges().size(), 3u);
+    EXPECT_EQ(sheet.merges()[2].last_row, 7);
+    EXPECT_EQ(sheet.merge_at(8, 4), -1);
+}
+
+// Random ranges cut at random: every place finds a range holding it, or
+// none when no range does.
+TEST(WorksheetMergeLookup, AgreesWithTheRangesAfterCuts)
+{
+    std::mt19937 rng(21);
+    xls_global_records globals;
+    xls_worksheet sheet(&globals);
+    for (int round = 0; round < 300; ++round) {
+        const int r = static_cast<int>(rng() % 30), c = static_cast<int>(rng() % 12);
+        if (rng() % 3 != 0 || sheet.merges().empty()) {
+            sheet.merge(r, c, r + static_cast<int>(rng() % 4), c + static_cast<int>(rng() % 4));
+        } else {
+            const std::size_t p = rng() % sheet.merges().size();
+            const xls_merged_range m = sheet.merges()[p];
+            sheet.shrink_merge(p, m.first_row + static_cast<int>(rng() % 3), m.first_column + static_cast<int>(rng() % 3));
+        }
+        if (round % 10 != 9)
+            continue;
+        for (int row = 0; row < 34; ++row)
+            for (int col = 0; col < 16; ++col) {
+                bool held = false;
+                for (const xls_merged_range &m : sheet.merges())
+                    held = held || (m.first_row <= row && row <= m.last_row && m.first_column <= col && col <= m.last_column);
+                const int p = sheet.merge_at(row, col);
+                ASSERT_EQ(p >= 0, held) << round << ": " << row << "," << col;
+                if (p < 0)
+                    continue;
+                const xls_merged_range &m = sheet.merges()[static_cast<std::size_t>(p)];
+                ASSERT_TRUE(m.first_row <= row && row <= m.last_row && m.first_column <= col && col <= m.last_column);
+            }
+    }
+}
+
 TEST(WorksheetSelection, OnlyTheFirstSheetOfAWorkbookIsSelected)
 {
     xls_global_records globals;
