@@ -254,7 +254,16 @@ bool dash_segment(point a, point b, const std::vector<double> &dash, double phas
     double at = 0;
     // A dash array of tiny entries on a long segment would make millions of
     // pieces; nothing past the first few thousand can matter for a rule.
-    for (std::size_t guard = 0; guard < 100000; ++guard) {
+    constexpr std::size_t entries = 100000;
+    std::size_t guard = 0;
+    // Entries wholly before the stretch only move the walk on.
+    for (; guard < entries && at + left < along.from && left < len - at; ++guard) {
+        at += left;
+        on = !on;
+        if (++idx == d.size()) idx = 0;
+        left = d[idx];
+    }
+    for (; guard < entries; ++guard) {
         if (at > along.to) return false;
         const double step = std::fmin(left, len - at);
         if (on && at + step >= along.from) {
