@@ -4,7 +4,12 @@
 #     -layout plus pdftoppm -r 150 on the same file (target: at most 0.25 x);
 #   - a 20-page scanned document, one 200-dpi JPEG and a line of text a page
 #     (the JPEG is pdftoppm's picture of a page of text): the engine against
-#     pdftotext -layout alone (target: at most 5 x).
+#     pdftotext -layout alone (target: at most 5 x);
+#   - a page with a ruled table that also draws a full-page isolated
+#     transparency group holding one rule 1,000 times, against the same page
+#     drawing it once (target: at most 3 x);
+#   - the heavy page of a thousand finely dashed strokes beside its table,
+#     against the same page without them.
 # Each round runs every command once, one after the other, so that the
 # machine's load falls on all of them alike; the figures are medians over
 # RUNS rounds (default 7) of wall time and of CPU time (user + system), with
@@ -30,6 +35,10 @@ trap 'rm -rf "$work"' EXIT
 "$gen" bench text 1 "$work/one.pdf"
 pdftoppm -r 200 -jpeg -singlefile "$work/one.pdf" "$work/scan"
 "$gen" scanned 20 "$work/scan.jpg" "$work/scanned.pdf"
+"$gen" groups 1 "$work/groups-1.pdf"
+"$gen" groups 1000 "$work/groups-1000.pdf"
+mkdir "$work/heavy"
+"$gen" heavy "$work/heavy"
 
 # once NAME CMD...: appends "NAME wall cpu peak_kb" to $work/times
 once() {
@@ -60,21 +69,34 @@ for ((r = 0; r < runs; r++)); do
     once engine-scanned "$engine" --src="$work/scanned.pdf" --dest="$work/out.xls"
     [[ -n $other ]] && once other-scanned "$other" --src="$work/scanned.pdf" --dest="$work/out.xls"
     once pdftotext-scanned pdftotext -layout "$work/scanned.pdf" "$work/out.txt"
+    for doc in groups-1 groups-1000; do
+        once "engine-$doc" "$engine" --src="$work/$doc.pdf" --dest="$work/out.xls"
+        [[ -n $other ]] && once "other-$doc" "$other" --src="$work/$doc.pdf" --dest="$work/out.xls"
+    done
+    for doc in dashed-strokes dashed-strokes-twin; do
+        once "engine-$doc" "$engine" --src="$work/heavy/$doc.pdf" --dest="$work/out.xls"
+        [[ -n $other ]] && once "other-$doc" "$other" --src="$work/heavy/$doc.pdf" --dest="$work/out.xls"
+    done
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 echo "medians of $runs rounds on $(nproc) cores; load average before: $load_before, after: $load_after"
-printf "%-18s %9s %9s %9s\n" command wall_s cpu_s peak_MB
-for name in engine-ruled other-ruled pdftotext-ruled pdftoppm-ruled engine-scanned other-scanned pdftotext-scanned; do
+printf "%-26s %9s %9s %9s\n" command wall_s cpu_s peak_MB
+for name in engine-ruled other-ruled pdftotext-ruled pdftoppm-ruled engine-scanned other-scanned pdftotext-scanned \
+    engine-groups-1 other-groups-1 engine-groups-1000 other-groups-1000 \
+    engine-dashed-strokes other-dashed-strokes engine-dashed-strokes-twin other-dashed-strokes-twin; do
     grep -q "^$name " "$work/times" || continue
     awk -v n="$name" -v w="$(median "$name" 2)" -v c="$(median "$name" 3)" -v m="$(median "$name" 4)" \
-        'BEGIN{printf "%-18s %9.3f %9.2f %9.1f\n", n, w, c, m / 1024}'
+        'BEGIN{printf "%-26s %9.3f %9.2f %9.1f\n", n, w, c, m / 1024}'
 done
 ratios() {
     local who=$1
     awk -v e="$(median "$who-ruled" 2)" -v t="$(median pdftotext-ruled 2)" -v p="$(median pdftoppm-ruled 2)" \
         -v es="$(median "$who-scanned" 2)" -v ts="$(median pdftotext-scanned 2)" -v w="$who" \
         'BEGIN{printf "%s: ruled %.3f x (pdftotext + pdftoppm), target <= 0.25; scanned %.1f x pdftotext, target <= 5\n", w, e / (t + p), es / ts}'
+    awk -v g1="$(median "$who-groups-1" 2)" -v g1000="$(median "$who-groups-1000" 2)" -v c1="$(median "$who-groups-1" 3)" \
+        -v c1000="$(median "$who-groups-1000" 3)" -v d="$(median "$who-dashed-strokes" 2)" -v dt="$(median "$who-dashed-strokes-twin" 2)" -v w="$who" \
+        'BEGIN{printf "%s: 1,000 groups %.1f x one group (cpu %.1f x), target <= 3; dashed strokes %.1f x the page without them\n", w, g1000 / g1, c1000 / (c1 > 0 ? c1 : 0.01), d / dt}'
 }
 ratios engine
 [[ -n $other ]] && ratios other

@@ -9,10 +9,13 @@
 #include <GfxState.h>
 #include <PDFDoc.h>
 #include <Splash.h>
+#include <SplashBitmap.h>
 #include <SplashClip.h>
 #include <SplashPath.h>
+#include <SplashState.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 
@@ -49,16 +52,13 @@ const double unit_square[4] = {0, 0, 1, 1};
 // than one pattern period).
 constexpr double max_dash_pieces = 100000;
 
-bool too_many_dashes(GfxState &state) {
-    double phase = 0;
-    const std::vector<double> &dash = state.getLineDash(&phase);
+bool too_many_dashes(const GfxPath &path, const std::vector<double> &dash) {
     double total = 0;
     for (double e : dash) total += (std::isfinite(e) && e > 0) ? e : 0.0;
     if (!(total > 0)) return false;   // no pattern, or one that draws nothing
     double length = 0;   // curves by their control polygons, an upper bound
-    const GfxPath *path = state.getPath();
-    for (int i = 0; i < path->getNumSubpaths(); ++i) {
-        const GfxSubpath *sub = path->getSubpath(i);
+    for (int i = 0; i < path.getNumSubpaths(); ++i) {
+        const GfxSubpath *sub = path.getSubpath(i);
         for (int j = 1; j < sub->getNumPoints(); ++j)
             length += std::hypot(sub->getX(j) - sub->getX(j - 1), sub->getY(j) - sub->getY(j - 1));
     }
@@ -66,15 +66,24 @@ bool too_many_dashes(GfxState &state) {
     return !(pieces <= max_dash_pieces);
 }
 
-// Takes the dash pattern off the rasteriser for one stroke outline.
+// Takes the dash pattern off the rasteriser for one stroke outline and puts
+// back the one it held.
 struct solid_stroke {
-    solid_stroke(pdf_raster_device &d, GfxState *s) : device(d), state(s) {
-        if (Splash *splash = device.getSplash()) splash->setLineDash(std::vector<SplashCoord>(), 0);
+    solid_stroke(Splash &s, const std::vector<double> &d, double p) : splash(s), dash(d), phase(p) {
+        splash.setLineDash(std::vector<SplashCoord>(), 0);
     }
-    ~solid_stroke() { device.updateLineDash(state); }
-    pdf_raster_device &device;
-    GfxState *state;
+    ~solid_stroke() { splash.setLineDash(std::vector<SplashCoord>(dash), phase); }
+    Splash &splash;
+    const std::vector<double> &dash;
+    double phase;
 };
+
+// A device coordinate as a whole pixel, as the library converts it, kept
+// within what an int holds.
+int pixel(double v) {
+    if (v > -2147483648.0 && v < 2147483647.0) return static_cast<int>(v);
+    return v > 0 ? INT_MAX : INT_MIN;
+}
 
 }  // namespace
 
@@ -92,6 +101,7 @@ void pdf_raster_device::render_page(PDFDoc &doc, int page, double dpi, int rotat
     // A page that failed half-way must not leave its groups behind.
     tile_depth_ = 0;
     groups_.clear();
+    states_.assign(1, raster_state());
     capped_w_ = capped_h_ = 0;
     double w = doc.getPageCropWidth(page), h = doc.getPageCropHeight(page);
     const int turned = ((doc.getPageRotate(page) + rotate) % 360 + 360) % 360;
@@ -139,10 +149,20 @@ bool pdf_raster_device::report_thin_box(GfxState *state, bool stroke_outline) {
     if (stroke_outline) {
         SplashPath path;
         geo::to_splash_path(*state->getPath(), false, path);
+        // Of a dashed stroke only the dashes that bound its outline are
+        // outlined; countless dashes are outlined solid.
+        const raster_state &held = states_.back();
+        SplashPath dashes;
+        const bool countless = too_many_dashes(*state->getPath(), held.dash);
+        const bool bounded = !held.dash.empty() && !countless &&
+                             geo::bounding_dashes(path, held.dash, held.dash_phase, splash->getLineCap() == splashLineCapRound, dashes);
+        if (bounded && dashes.getLength() == 0) return false;   // no dash draws anything
+        std::unique_ptr<solid_stroke> solid;
+        if (countless || bounded) solid = std::make_unique<solid_stroke>(*splash, held.dash, held.dash_phase);
         // The library flattens with a fixed flatness; the page's own counts.
         const SplashCoord fixed = splash->getFlatness(), flatness = std::max(1, state->getFlatness());
         splash->setFlatness(flatness);
-        std::unique_ptr<SplashPath> outline(splash->makeStrokePath(&path, splash->getLineWidth(), true));
+        std::unique_ptr<SplashPath> outline(splash->makeStrokePath(bounded ? &dashes : &path, splash->getLineWidth(), true));
         splash->setFlatness(fixed);
         if (!outline) return false;
         box = geo::device_box(*outline, splash->getMatrix(), flatness, true, true);
@@ -179,29 +199,29 @@ bool pdf_raster_device::report_hairline(GfxState *state) {
     const std::vector<double> &dash = state->getLineDash(&phase);
     const double *m = splash->getMatrix();
     SplashClip &clip = *splash->getClip();
-    for (const auto &piece : geo::dash_segment(a, b, dash, phase)) {
-        const geo::point p = piece.first, q = piece.second;
+    // The first dash that is a rule is reported; dashes that cannot reach
+    // the clip are never looked at.
+    return geo::dash_segment(a, b, dash, phase, geo::clip_stretch(a, b, m, clip), [&](geo::point p, geo::point q) {
         double fx0 = p.x * m[0] + p.y * m[2] + m[4], fy0 = p.x * m[1] + p.y * m[3] + m[5];
         double fx1 = q.x * m[0] + q.y * m[2] + m[4], fy1 = q.x * m[1] + q.y * m[3] + m[5];
-        if (!fits_int(fx0) || !fits_int(fy0) || !fits_int(fx1) || !fits_int(fy1)) continue;
+        if (!fits_int(fx0) || !fits_int(fy0) || !fits_int(fx1) || !fits_int(fy1)) return false;
         if (fy0 > fy1) std::swap(fx0, fx1), std::swap(fy0, fy1);
         int x0 = static_cast<int>(std::floor(fx0)), x1 = static_cast<int>(std::floor(fx1));
         const int y0 = static_cast<int>(std::floor(fy0)), y1 = static_cast<int>(std::floor(fy1));
         if (y0 == y1) {
             if (x0 > x1) std::swap(x0, x1);
-            if (geo::test_rect(clip, x0, y0, x1, y0) == geo::clip_result::outside) continue;
-            if (!store.capture_flag) continue;
+            if (geo::test_rect(clip, x0, y0, x1, y0) == geo::clip_result::outside) return false;
+            if (!store.capture_flag) return false;
             report(state, x0, x1, y0, y1, true);
             return true;
         }
-        if (std::fabs((fx1 - fx0) / (fy1 - fy0)) > 1) continue;   // shallow: never a rule
+        if (std::fabs((fx1 - fx0) / (fy1 - fy0)) > 1) return false;   // shallow: never a rule
         const int xl = std::min(x0, x1), xr = std::max(x0, x1);
-        if (geo::test_rect(clip, xl, y0, xr, y1) == geo::clip_result::outside) continue;
-        if (!store.capture_flag || store.mode_flag == 0 || xr - xl >= 5 || y1 - y0 <= 10) continue;
+        if (geo::test_rect(clip, xl, y0, xr, y1) == geo::clip_result::outside) return false;
+        if (!store.capture_flag || store.mode_flag == 0 || xr - xl >= 5 || y1 - y0 <= 10) return false;
         report(state, xl, xr, y0, y1, true);
         return true;
-    }
-    return false;
+    });
 }
 
 void pdf_raster_device::stroke(GfxState *state) {
@@ -217,8 +237,6 @@ void pdf_raster_device::stroke(GfxState *state) {
         if (store.capture_flag) report_hairline(state);
         return;
     }
-    std::unique_ptr<solid_stroke> solid;
-    if (too_many_dashes(*state)) solid = std::make_unique<solid_stroke>(*this, state);
     report_thin_box(state, true);
 }
 
@@ -298,15 +316,104 @@ void pdf_raster_device::drawMaskedImage(GfxState *, Object *, Stream *, int, int
 
 void pdf_raster_device::drawSoftMaskedImage(GfxState *, Object *, Stream *, int, int, GfxImageColorMap *, bool, Stream *, int, int, GfxImageColorMap *, bool) {}
 
-void pdf_raster_device::beginTransparencyGroup(GfxState *state, const double *bbox, GfxColorSpace *blendingColorSpace, bool isolated, bool knockout, bool forSoftMask) {
+void pdf_raster_device::saveState(GfxState *state) {
+    SplashOutputDev::saveState(state);
+    raster_state saved = states_.back();
+    states_.push_back(std::move(saved));
+}
+
+void pdf_raster_device::restoreState(GfxState *state) {
+    // A group's rasteriser has nothing saved below its own state.
+    const std::size_t base = groups_.empty() ? 0 : groups_.back().base;
+    if (states_.size() <= base + 1) return;
+    SplashOutputDev::restoreState(state);
+    states_.pop_back();
+}
+
+void pdf_raster_device::updateLineDash(GfxState *state) {
+    SplashOutputDev::updateLineDash(state);
+    // The pattern as the rasteriser holds it.
+    raster_state &held = states_.back();
+    const std::vector<double> &dash = state->getLineDash(&held.dash_phase);
+    held.dash.assign(dash.begin(), dash.end());
+    for (double &e : held.dash)
+        if (e < 0) e = 0;
+}
+
+bool pdf_raster_device::checkTransparencyGroup(GfxState *state, bool knockout) {
+    // The library also makes a group under a soft mask and inside a
+    // knockout group that is not isolated, which it would find in bitmaps
+    // this device never makes.
+    if (SplashOutputDev::checkTransparencyGroup(state, knockout) || states_.back().soft_mask) return true;
+    return !groups_.empty() && groups_.back().shape;
+}
+
+void pdf_raster_device::beginTransparencyGroup(GfxState *state, const double *bbox, GfxColorSpace *, bool isolated, bool knockout, bool forSoftMask) {
+    // The group's box on the frame it is drawn on, in whole pixels, as the
+    // library sizes a group's bitmap.
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        state->transform(bbox[i < 2 ? 0 : 2], bbox[i % 2 ? 3 : 1], &x, &y);
+        if (i == 0) {
+            xMin = xMax = x, yMin = yMax = y;
+            continue;
+        }
+        if (x < xMin)
+            xMin = x;
+        else if (x > xMax)
+            xMax = x;
+        if (y < yMin)
+            yMin = y;
+        else if (y > yMax)
+            yMax = y;
+    }
+    const long long fw = groups_.empty() ? getBitmap()->getWidth() : groups_.back().w;
+    const long long fh = groups_.empty() ? getBitmap()->getHeight() : groups_.back().h;
+    long long tx = pixel(std::floor(xMin)), ty = pixel(std::floor(yMin));
+    tx = tx < 0 ? 0 : std::min(tx, fw - 1);
+    ty = ty < 0 ? 0 : std::min(ty, fh - 1);
+    long long w = pixel(std::ceil(xMax)) - tx + 1, h = pixel(std::ceil(yMax)) - ty + 1;
+    w = std::max(1LL, std::min(w, fw - tx));
+    h = std::max(1LL, std::min(h, fh - ty));
+
+    // The group is drawn on the page's rasteriser in a state of its own,
+    // set as the library sets up a group's rasteriser: clipped to the box,
+    // line state afresh, the frame moved to the box's corner.
+    Splash &splash = *getSplash();
+    splash.saveState();
+    states_.emplace_back();
+    splash.setLineWidth(1);
+    splash.setLineCap(splashLineCapButt);
+    splash.setLineJoin(splashLineJoinMiter);
+    splash.setMiterLimit(10);
+    splash.setFlatness(1);
+    splash.setLineDash(std::vector<SplashCoord>(), 0);
+    splash.setStrokeAdjust(false);
+    splash.clipResetToRect(0, 0, static_cast<double>(w) - 0.001, static_cast<double>(h) - 0.001);
     const double e = state->getCTM()[4], f = state->getCTM()[5];
-    SplashOutputDev::beginTransparencyGroup(state, bbox, blendingColorSpace, isolated, knockout, forSoftMask);
-    // The group draws into its own bitmap, shifted by the change of the CTM.
-    const double dx = e - state->getCTM()[4], dy = f - state->getCTM()[5];
-    groups_.push_back({forSoftMask, dx, dy, static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))});
+    state->shiftCTMAndClip(static_cast<double>(-tx), static_cast<double>(-ty));
+    updateCTM(state, 0, 0, 0, 0, 0, 0);
+    groups_.push_back({forSoftMask, knockout && !isolated, e - state->getCTM()[4], f - state->getCTM()[5], static_cast<int>(tx), static_cast<int>(ty),
+                       static_cast<int>(w), static_cast<int>(h), states_.size() - 1});
 }
 
 void pdf_raster_device::endTransparencyGroup(GfxState *state) {
-    SplashOutputDev::endTransparencyGroup(state);
-    if (!groups_.empty()) groups_.pop_back();
+    if (groups_.empty()) return;
+    const group_frame g = groups_.back();
+    groups_.pop_back();
+    // The group's states go, with any it left saved.
+    while (states_.size() > g.base) {
+        getSplash()->restoreState();
+        states_.pop_back();
+    }
+    state->shiftCTMAndClip(g.tx, g.ty);
+    updateCTM(state, 0, 0, 0, 0, 0, 0);
 }
+
+// Nothing was drawn in the group, so nothing is painted or masked with it.
+void pdf_raster_device::paintTransparencyGroup(GfxState *, const double *) {}
+
+void pdf_raster_device::setSoftMask(GfxState *, const double *, bool, Function *, GfxColor *) { states_.back().soft_mask = true; }
+
+void pdf_raster_device::clearSoftMask(GfxState *) { states_.back().soft_mask = false; }

@@ -1,9 +1,8 @@
 // The raster device of the rule pass: a SplashOutputDev that hands single
 // thin horizontal and vertical rules to the ruling-line store with their
 // colour and paints nothing at all. Nothing reads its raster, which exists
-// only for the rasteriser's state: its extent gives the clip (one bit a
-// pixel, white paper, top-down), and the library's transparency groups and
-// soft masks keep their own geometry on it.
+// only for the rasteriser's state: its extent (one bit a pixel, white paper,
+// top-down) gives the clip and bounds the boxes of transparency groups.
 //
 // Usage, per document:
 //   pdf_uline_processor store(1);            // must live while pages render
@@ -24,6 +23,14 @@
 // lie on the page. Images, shadings and pattern cells, which can give no
 // rule, are not drawn; an inline image's data is still read as the library's
 // device reads it, so that the page's operators after it are the same.
+//
+// Transparency groups and soft masks get no bitmap of their own: a group is
+// drawn on the page's own rasteriser, which takes for the group's duration
+// the state the library's device gives a group's rasteriser (the group's
+// box as clip, its frame's offset, line state afresh), so groups of any kind
+// and depth cost only their operators. A dashed stroke's pattern is walked
+// without making its dashes: only those that can decide its rule are looked
+// at or outlined.
 #pragma once
 
 #include <SplashOutputDev.h>
@@ -81,14 +88,32 @@ public:
     void drawSoftMaskedImage(GfxState *state, Object *ref, Stream *str, int width, int height, GfxImageColorMap *colorMap, bool interpolate, Stream *maskStr, int maskWidth, int maskHeight, GfxImageColorMap *maskColorMap,
                              bool maskInterpolate) override;
 
+    void saveState(GfxState *state) override;
+    void restoreState(GfxState *state) override;
+    void updateLineDash(GfxState *state) override;
+
+    bool checkTransparencyGroup(GfxState *state, bool knockout) override;
     void beginTransparencyGroup(GfxState *state, const double *bbox, GfxColorSpace *blendingColorSpace, bool isolated, bool knockout, bool forSoftMask) override;
     void endTransparencyGroup(GfxState *state) override;
+    void paintTransparencyGroup(GfxState *state, const double *bbox) override;
+    void setSoftMask(GfxState *state, const double *bbox, bool alpha, Function *transferFunc, GfxColor *backdropColor) override;
+    void clearSoftMask(GfxState *state) override;
 
 private:
     struct group_frame {
         bool soft_mask;
-        double dx, dy;   // device offset of the group bitmap on the page
+        bool shape;      // knockout and not isolated: groups inside it are groups
+        double dx, dy;   // device offset of the group's frame on the page
         int tx, ty;      // the same in whole pixels, as the library shifts it
+        int w, h;        // the group's extent in pixels
+        std::size_t base;   // rasteriser states below the group's own
+    };
+    // What the rasteriser holds in one saved state that its getters do not
+    // show.
+    struct raster_state {
+        bool soft_mask = false;
+        std::vector<double> dash;
+        double dash_phase = 0;
     };
 
     bool capture_suppressed() const;
@@ -102,6 +127,8 @@ private:
     bool vector_antialias_ = true;
     int tile_depth_ = 0;
     std::vector<group_frame> groups_;
+    // The rasteriser's saved states, the current one last.
+    std::vector<raster_state> states_{1};
     // Device width (height) of the raster of a page capped on that axis;
     // 0 when the raster reaches the page's own edge.
     int capped_w_ = 0, capped_h_ = 0;

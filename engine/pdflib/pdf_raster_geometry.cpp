@@ -2,9 +2,11 @@
 
 #include <GfxState.h>
 #include <SplashClip.h>
+#include <SplashMath.h>
 #include <SplashPath.h>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace pdf_raster_geometry {
@@ -191,8 +193,42 @@ clip_result test_rect(SplashClip &clip, int x0, int y0, int x1, int y1) {
     return clip_result::partial;
 }
 
-std::vector<std::pair<point, point>> dash_segment(point a, point b, const std::vector<double> &dash, double phase) {
-    std::vector<std::pair<point, point>> pieces;
+namespace {
+
+// The range of t in [0, 1] where v0 + t (v1 - v0) lies within [lo, hi],
+// widened by a little more than rounding can move it; false when none.
+bool axis_range(double v0, double v1, double lo, double hi, double &t0, double &t1) {
+    const double margin = 1e-6 + 1e-9 * std::fmax(std::fabs(v0), std::fabs(v1));
+    lo -= margin, hi += margin;
+    if (v0 == v1) {
+        t0 = 0, t1 = 1;
+        return v0 >= lo && v0 <= hi;
+    }
+    double a = (lo - v0) / (v1 - v0), b = (hi - v0) / (v1 - v0);
+    if (a > b) std::swap(a, b);
+    t0 = std::fmax(a, 0.0), t1 = std::fmin(b, 1.0);
+    return t0 <= t1;
+}
+
+}  // namespace
+
+stretch clip_stretch(point a, point b, const double *m, SplashClip &clip) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const point p = transform(m, a.x, a.y), q = transform(m, b.x, b.y);
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    if (!fits(p.x) || !fits(p.y) || !fits(q.x) || !fits(q.y) || !std::isfinite(len) || len == 0) return {-inf, inf};
+    // A pixel box meets the clip's bounds when it reaches from column
+    // floor(xMin) to short of column ceil(xMax), and likewise in y.
+    double tx0, tx1, ty0, ty1;
+    if (!axis_range(p.x, q.x, std::floor(clip.getXMin()), std::ceil(clip.getXMax()), tx0, tx1) ||
+        !axis_range(p.y, q.y, std::floor(clip.getYMin()), std::ceil(clip.getYMax()), ty0, ty1))
+        return {inf, -inf};
+    // A piece must reach into both ranges, though not always at one point.
+    return {std::fmax(tx0, ty0) * len, std::fmin(tx1, ty1) * len};
+}
+
+bool dash_segment(point a, point b, const std::vector<double> &dash, double phase, stretch along,
+                  const std::function<bool(point, point)> &visit) {
     std::vector<double> d;
     double total = 0;
     for (double e : dash) {
@@ -200,11 +236,8 @@ std::vector<std::pair<point, point>> dash_segment(point a, point b, const std::v
         d.push_back(v);
         total += v;
     }
-    if (d.empty()) {
-        pieces.push_back({a, b});
-        return pieces;
-    }
-    if (!(total > 0) || !std::isfinite(total) || !std::isfinite(phase)) return pieces;
+    if (d.empty()) return visit(a, b);
+    if (!(total > 0) || !std::isfinite(total) || !std::isfinite(phase)) return false;
     // Where in the pattern the segment starts; an odd-length array repeats
     // with on and off swapped, so the period is twice the sum.
     phase -= std::floor(phase / (2 * total)) * (2 * total);
@@ -217,23 +250,194 @@ std::vector<std::pair<point, point>> dash_segment(point a, point b, const std::v
     }
     double left = d[idx] - phase;   // of the current dash entry
     const double len = std::hypot(b.x - a.x, b.y - a.y);
-    if (!std::isfinite(len)) return pieces;
+    if (!std::isfinite(len)) return false;
     double at = 0;
     // A dash array of tiny entries on a long segment would make millions of
     // pieces; nothing past the first few thousand can matter for a rule.
-    for (std::size_t guard = 0; guard < 100000; ++guard) {
+    constexpr std::size_t entries = 100000;
+    std::size_t guard = 0;
+    // Entries wholly before the stretch only move the walk on.
+    for (; guard < entries && at + left < along.from && left < len - at; ++guard) {
+        at += left;
+        on = !on;
+        if (++idx == d.size()) idx = 0;
+        left = d[idx];
+    }
+    for (; guard < entries; ++guard) {
+        if (at > along.to) return false;
         const double step = std::fmin(left, len - at);
-        if (on) {
+        if (on && at + step >= along.from) {
             const double t0 = len > 0 ? at / len : 0, t1 = len > 0 ? (at + step) / len : 0;
-            pieces.push_back({{a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y)}, {a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y)}});
+            if (visit({a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y)}, {a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y)})) return true;
         }
         at += step;
         if (at >= len) break;
         on = !on;
-        idx = (idx + 1) % d.size();
+        if (++idx == d.size()) idx = 0;
         left = d[idx];
     }
-    return pieces;
+    return false;
+}
+
+namespace {
+
+// Keeps, of the dashes handed over in order, those bounding the outline:
+// every dash running across a corner (it has a join where the others have
+// caps), and on each segment the first and the last of the others. A dash
+// of no length is outlined only with round caps, as a dot that the
+// rasteriser does not snap to whole pixels as it snaps the others, so dots
+// are kept apart, the first and the last on each segment; without round
+// caps such a dash draws nothing.
+class dash_keeper {
+public:
+    dash_keeper(SplashPath &out, bool round_caps) : out_(out), dots_drawn_(round_caps) {}
+
+    void start(point p, int segment) {
+        current_.from = current_.to = p;
+        current_.corners.clear();
+        current_.segment = last_segment_ = segment;
+        open_ = true;
+    }
+    void extend(point p, int segment) {
+        if (segment != current_.segment) current_.corners.push_back(current_.to);
+        current_.to = p;
+        last_segment_ = segment;
+    }
+    // The dash begun by start() has ended.
+    void finish() {
+        if (!open_) return;
+        open_ = false;
+        cut_ = true;
+        if (!current_.corners.empty() || last_segment_ != current_.segment) {
+            emit(current_, out_);   // across a corner
+            return;
+        }
+        const bool dot = current_.from.x == current_.to.x && current_.from.y == current_.to.y;
+        if (dot && !dots_drawn_) return;
+        (dot ? dots_ : strokes_).take(current_, out_);
+    }
+    // Every dash has been handed over; false when none was cut.
+    bool close() {
+        finish();
+        strokes_.flush(out_);
+        dots_.flush(out_);
+        return cut_;
+    }
+
+private:
+    struct dash {
+        point from{0, 0}, to{0, 0};
+        std::vector<point> corners;   // the path's points it runs through
+        int segment = 0;              // where it starts
+    };
+    // The dashes of one kind on single segments: the last one is held back
+    // until the next shows whether it was the last on its segment.
+    struct run {
+        point from{0, 0}, to{0, 0};
+        int segment = 0;
+        bool held = false, kept = false;   // kept: the first on its segment
+
+        void take(const dash &d, SplashPath &out) {
+            if (held && (kept || segment < d.segment)) line(from, to, out);
+            kept = !held || segment < d.segment;
+            from = d.from, to = d.to, segment = d.segment, held = true;
+        }
+        void flush(SplashPath &out) {
+            if (held) line(from, to, out);
+        }
+    };
+    static void line(point from, point to, SplashPath &out) {
+        out.moveTo(from.x, from.y);
+        out.lineTo(to.x, to.y);
+    }
+    static void emit(const dash &d, SplashPath &out) {
+        out.moveTo(d.from.x, d.from.y);
+        for (const point &p : d.corners) out.lineTo(p.x, p.y);
+        out.lineTo(d.to.x, d.to.y);
+    }
+
+    SplashPath &out_;
+    dash current_;
+    int last_segment_ = 0;
+    bool open_ = false;
+    run strokes_, dots_;
+    bool cut_ = false;
+    bool dots_drawn_;
+};
+
+}  // namespace
+
+bool bounding_dashes(SplashPath &path, const std::vector<double> &dash, double phase, bool round_caps, SplashPath &out) {
+    const int n = path.getLength();
+    std::vector<point> pts(static_cast<std::size_t>(n));
+    std::vector<unsigned char> flags(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        path.getPoint(i, &pts[i].x, &pts[i].y, &flags[i]);
+        if ((flags[i] & splashPathCurve) || !std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return false;
+    }
+    double total = 0;
+    for (double e : dash) {
+        if (!std::isfinite(e)) return false;
+        total += e;
+    }
+    if (dash.empty() || !(total > 0) || !std::isfinite(total) || !std::isfinite(phase)) return false;
+    // The pattern's starting point, as the rasteriser works it out.
+    if (!(std::fabs(std::floor(phase / total)) < 2147483647.0)) return false;
+    double start_phase = phase - static_cast<double>(splashFloor(phase / total)) * total;
+    bool start_on = true;
+    std::size_t start_idx = 0;
+    if (start_phase > 0) {
+        while (start_idx < dash.size() && start_phase >= dash[start_idx]) {
+            start_on = !start_on;
+            start_phase -= dash[start_idx];
+            ++start_idx;
+        }
+        if (start_idx == dash.size()) return false;
+    }
+    dash_keeper keep(out, round_caps);
+    int i = 0;
+    while (i < n) {
+        int j = i;
+        while (j < n - 1 && !(flags[j] & splashPathLast)) ++j;
+        // Each subpath starts the pattern afresh.
+        bool on = start_on, fresh = true;
+        std::size_t idx = start_idx;
+        double dist = dash[idx] - start_phase;
+        for (int k = i; k < j; ++k) {
+            point p0 = pts[k];
+            const point p1 = pts[k + 1];
+            double seg = splashDist(p0.x, p0.y, p1.x, p1.y);
+            while (seg > 0) {
+                if (dist >= seg) {
+                    if (on) {
+                        if (fresh) keep.start(p0, k), fresh = false;
+                        keep.extend(p1, k);
+                    }
+                    dist -= seg;
+                    seg = 0;
+                } else {
+                    const point pa{p0.x + (dist / seg) * (p1.x - p0.x), p0.y + (dist / seg) * (p1.y - p0.y)};
+                    if (on) {
+                        if (fresh) keep.start(p0, k), fresh = false;
+                        keep.extend(pa, k);
+                    }
+                    p0 = pa;
+                    seg -= dist;
+                    dist = 0;
+                }
+                if (dist <= 0) {
+                    if (on) keep.finish();
+                    on = !on;
+                    if (++idx == dash.size()) idx = 0;
+                    dist = dash[idx];
+                    fresh = true;
+                }
+            }
+        }
+        keep.finish();
+        i = j + 1;
+    }
+    return keep.close();
 }
 
 }  // namespace pdf_raster_geometry

@@ -4,6 +4,7 @@
 // Device space is that of the Splash matrix: pixels, y downward.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 class GfxPath;
@@ -38,8 +39,37 @@ enum class clip_result { outside, partial, inside };
 // to have no clip path besides its rectangle.
 clip_result test_rect(SplashClip &clip, int x0, int y0, int x1, int y1);
 
+// A stretch of a segment, as lengths along it from its start (user space).
+struct stretch {
+    double from, to;
+};
+
+// Where the hairline a-b (user space) can meet the pixels of `clip` under
+// matrix m: a piece of it lying wholly before `from` or wholly after `to` has
+// a device bounding box outside the clip's bounds. Everything when that
+// cannot be told (bounds not finite, no length).
+stretch clip_stretch(point a, point b, const double *m, SplashClip &clip);
+
 // The on-pieces of the segment a-b under a dash array and phase (user
-// space; negative entries count as 0). An array summing to 0 gives nothing.
-std::vector<std::pair<point, point>> dash_segment(point a, point b, const std::vector<double> &dash, double phase);
+// space; negative entries count as 0; an array summing to 0 gives nothing),
+// handed to `visit` in order until it returns true; true when it did. Of a
+// pattern of countless dashes only the first hundred thousand entries are
+// walked. Pieces ending before `along.from` are passed over and the walk
+// stops at the first that starts after `along.to`.
+bool dash_segment(point a, point b, const std::vector<double> &dash, double phase, stretch along,
+                  const std::function<bool(point, point)> &visit);
+
+// The dashes the rasteriser cuts a path of straight segments (user space)
+// into, computed as the rasteriser computes them from the dash array and
+// phase it holds, but only those whose outlines reach as far as the outlines
+// of all: of each segment the first and the last dash on it, and every dash
+// running across a corner (on a straight segment the dashes between are
+// translates of the first and the last). Dashes of no length count only
+// with round caps, which outline them as dots. They go into `out` as open
+// subpaths; `out` stays empty when no dash draws anything. False (`out`
+// then means nothing) for a path with curves, a pattern whose entries or
+// phase are not finite, or one that cuts no dash at all: the rasteriser
+// then dashes the path itself.
+bool bounding_dashes(SplashPath &path, const std::vector<double> &dash, double phase, bool round_caps, SplashPath &out);
 
 }  // namespace pdf_raster_geometry

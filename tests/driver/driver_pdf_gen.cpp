@@ -10,6 +10,9 @@
 //                                            truncations and COUNT overwrites
 //                                            of each, NAME-damaged-NNNN.pdf)
 //   driver_pdf_gen scanned PAGES JPEG OUTPUT.pdf   (one photograph a page)
+//   driver_pdf_gen groups COUNT OUTPUT.pdf   (the heavy pages' plain page
+//                                            drawing a transparency group
+//                                            COUNT times)
 #include "driver_fixtures.h"
 #include "heavy_page_fixtures.h"
 #include "hostile_fixtures.h"
@@ -37,8 +40,8 @@ int usage(const char *self) {
     std::fprintf(stderr,
                  "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n"
                  "       %s varied DOCUMENTS PAGES FOLDER\n       %s heavy FOLDER [COUNT]\n"
-                 "       %s scanned PAGES JPEG OUTPUT.pdf\n",
-                 self, self, self, self, self);
+                 "       %s scanned PAGES JPEG OUTPUT.pdf\n       %s groups COUNT OUTPUT.pdf\n",
+                 self, self, self, self, self, self);
     return 2;
 }
 
@@ -95,6 +98,10 @@ int main(int argc, char **argv) {
                     write_file(folder + file, variants[i]);
                 }
             }
+            return 0;
+        }
+        if (mode == "groups" && argc == 4) {
+            write_file(argv[3], grouped_rule_pdf(std::atoi(argv[2])));
             return 0;
         }
         if (mode == "scanned" && argc == 5) {

@@ -1,8 +1,11 @@
 // Pages the rule pass once spent minutes on (a tile of a thousandth of a
 // point filling the page, masks declared two billion pixels square, an
-// inline image declared 100,000 pixels square): the pass needs none of
-// them, so each ends well within the limit, silently, with the workbook of
-// the same page without the pattern or image.
+// inline image declared 100,000 pixels square, a thousand transparency
+// groups, a thousand finely dashed strokes): the pass needs none of that
+// work, so each ends well within the limit, silently, with the workbook of
+// the plain page. So do pages whose table's rules are drawn only inside
+// transparency groups of every kind, many times over or nested: their
+// rules are the plain page's cells and borders.
 #include "heavy_page_fixtures.h"
 #include "run_process.h"
 #include "workbook_oracle.h"
@@ -20,10 +23,8 @@ namespace {
 using namespace testsupport;
 
 // Generous: these pages end in a fraction of a second; before, the quickest
-// took half a minute and the others many.
+// took several seconds and the others up to many minutes.
 constexpr double limit_seconds = 15;
-
-std::vector<heavy_page> pages() { return hostile_heavy_pages(); }
 
 class HeavyPages : public testing::TestWithParam<heavy_page> {};
 
@@ -51,10 +52,13 @@ TEST_P(HeavyPages, EndSilentlyWithTheWorkbookOfTheirTwin) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Hostile, HeavyPages, testing::ValuesIn(pages()), [](const testing::TestParamInfo<heavy_page> &info) {
+std::string test_name(const testing::TestParamInfo<heavy_page> &info) {
     std::string name;
     for (char c : info.param.name) name += c == '-' ? '_' : c;
     return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, HeavyPages, testing::ValuesIn(hostile_heavy_pages()), test_name);
+INSTANTIATE_TEST_SUITE_P(TransparencyGroups, HeavyPages, testing::ValuesIn(transparency_group_pages()), test_name);
 
 }  // namespace

@@ -5,9 +5,9 @@
 # pages), or with the cannot-read message, within the time limit; a crash,
 # an abort, a hang or any other output is a failure. The hostile inputs
 # ("hostile-*", with their passwords from "*.pswd") must end with a workbook.
-# The pages with heavy non-text content (tiny tiles, giant masks and images)
-# join the corpus damaged, and whole they must also give their twins'
-# workbooks. In a sanitizer build every report is a failure: the engine keeps
+# The pages with heavy non-text content (tiny tiles, giant masks and images,
+# a thousand transparency groups, a thousand finely dashed strokes) join the
+# corpus damaged, and whole they must also give their twins' workbooks. In a sanitizer build every report is a failure: the engine keeps
 # standard error away from the console, so reports go to log files.
 #
 #   tests/driver/robustness_corpus.sh [BUILD_DIR] [COUNT]   (defaults: build, 150)
@@ -74,7 +74,7 @@ done
 echo "$total runs: $books workbooks, $empty without pages, $refused refused, $bad failures"
 
 # heavy_pages: each whole heavy page ends within the limit, silently, with
-# the workbook of its twin (the same page without the pattern or image).
+# the workbook of its twin (the plain page).
 heavy_pages() {
     local pdf name rc heavy_bad=0 heavy_total=0
     for pdf in "$work"/heavy/*.pdf; do

@@ -83,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HostileInput, testing::ValuesIn(hostile_input_n
                              return name;
                          });
 
-// Pages with heavy non-text content (tiny tiles, giant masks and images),
-// damaged the same ways: the rule pass must not spend minutes on what is
-// left of them either.
+// Pages with heavy non-text content (tiny tiles, giant masks and images, a
+// thousand transparency groups, a thousand finely dashed strokes), damaged
+// the same ways: the rule pass must not spend minutes on what is left of
+// them either.
 constexpr int heavy_variants_per_kind = 4;
 
 const std::vector<std::string> &heavy_corpus() {

@@ -88,6 +88,22 @@ std::vector<capture_case> cases() {
         {"thin_box_cmyk_colour", std::string("0 1 1 0 k ") + thin_box, {{100, 300, 649, 652, 237, 28, 36}}},
         {"thin_box_gray_colour", std::string("0.5 g ") + thin_box, {{100, 300, 649, 652, 128, 128, 128}}},
         {"wide_stroke_colour_not_fill", "0 1 0 rg 1 0 0 RG 2 w 100 1000 m 300 1000 l S\n", {{100, 299, 649, 650, 255, 0, 0}}},
+        // Of a dashed hairline the first dash that is a rule counts, however
+        // far along; a pattern's first hundred thousand entries are walked.
+        {"dashes_from_before_the_page", "0 w [0.01 0.01] 0 d -500 1000.5 m 300 1000.5 l S\n", {{-1, 0, 649, 649}}},
+        {"dashes_from_far_before_the_page", "0 w [0.01 0.01] 0 d -99999 1000.5 m 300 1000.5 l S\n", {}},
+        {"dashes_entering_a_clip", "150.5 0 500 1650 re W n 0 w [5 5] 0 d 100 1000.5 m 300 1000.5 l S\n", {{150, 155, 649, 649}}},
+        {"steep_dashes_too_short", "0 w [5 5] 0 d 500.5 100.25 m 500.5 1600.25 l S\n", {}},
+        {"steep_dash_long_enough", "0 w [5 5 12 500] 0 d 500.5 100.25 m 500.5 1600.25 l S\n", {{500, 500, 1527, 1539}}},
+        {"shallow_dash_on_one_row", "0 w [3 7] 0 d 100 1000.25 m 900 1001.75 l S\n", {{100, 102, 649, 649}}},
+        // A dashed wide stroke is the box of all its dashes.
+        {"wide_dashes", "2 w [30 20] 0 d 100 1000 m 300 1000 l S\n", {{100, 279, 649, 650}}},
+        {"wide_dashes_round_caps", "2 w 1 J [30 20] 5 d 100 1000 m 300 1000 l S\n", {{99, 301, 649, 650}}},
+        // Dots are not snapped to whole pixels as the other dashes are.
+        {"wide_round_dots", "2 w 1 J [0 10] 0 d 100 1000 m 300 1000 l S\n", {{99, 291, 649, 651}}},
+        {"wide_butt_dots_draw_nothing", "2 w [0 10] 0 d 100 1000 m 300 1000 l S\n", {}},
+        {"wide_dashes_turning_back", "2 w 2 J [7 3] 0 d 100 1000 m 299.5 1000 l 100.5 1000 l S\n", {{99, 299, 649, 650}}},
+        {"wide_dashes_of_two_lines", "2 w [40 10] 0 d 100 1000 m 300 1000 l 120 1001 m 310 1001 l S\n", {{100, 309, 648, 650}}},
     };
 }
 

@@ -31,6 +31,10 @@ pdf_page letter_page(const std::string &content) {
 }  // namespace
 
 std::string ruled_table_content(const ruled_table &t, double page_height) {
+    return ruled_table_rules(t, page_height) + ruled_table_cells(t, page_height);
+}
+
+std::string ruled_table_rules(const ruled_table &t, double page_height) {
     const size_t rows = t.cells.size();
     const size_t cols = rows ? t.cells[0].size() : 0;
     const double x0 = t.left, x1 = t.left + cols * t.cell_width;
@@ -39,11 +43,16 @@ std::string ruled_table_content(const ruled_table &t, double page_height) {
     for (size_t r = 0; r <= rows; ++r) s += hairline(x0, y_top - r * t.cell_height, x1, y_top - r * t.cell_height);
     for (size_t c = 0; c <= cols; ++c)
         s += hairline(x0 + c * t.cell_width, y_top, x0 + c * t.cell_width, y_bottom);
-    s += "Q\n";
-    for (size_t r = 0; r < rows; ++r)
+    return s + "Q\n";
+}
+
+std::string ruled_table_cells(const ruled_table &t, double page_height) {
+    const double y_top = page_height - t.top;
+    std::string s;
+    for (size_t r = 0; r < t.cells.size(); ++r)
         for (size_t c = 0; c < t.cells[r].size(); ++c)
             if (!t.cells[r][c].empty())
-                s += text_at(x0 + c * t.cell_width + 4, y_top - (r + 1) * t.cell_height + 8, t.cells[r][c]);
+                s += text_at(t.left + c * t.cell_width + 4, y_top - (r + 1) * t.cell_height + 8, t.cells[r][c]);
     return s;
 }
 

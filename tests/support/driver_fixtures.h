@@ -21,6 +21,10 @@ struct ruled_table {
 // Content stream of the table: one 2-point hairline path per grid line, then
 // each cell's text in 10-point Helvetica (/F1) inside its cell.
 std::string ruled_table_content(const ruled_table &table, double page_height = 792);
+// The two parts of it: the grid lines (in a q ... Q of their own), and the
+// cells' text.
+std::string ruled_table_rules(const ruled_table &table, double page_height = 792);
+std::string ruled_table_cells(const ruled_table &table, double page_height = 792);
 
 // Content stream of lines of 10-point Helvetica (/F1) text, 14 points apart,
 // the first baseline `top` points below the page's top edge.

@@ -9,13 +9,19 @@ namespace testsupport {
 
 namespace {
 
-std::string page_text() {
+ruled_table page_table() {
     ruled_table t;
     t.top = 150;
     t.cells = {{"Region", "Units", "Total"}, {"North", "12", "340.50"}, {"South", "7", "98.25"}};
-    return text_lines_content({"Quarterly figures"}, 110) + ruled_table_content(t) +
+    return t;
+}
+
+std::string page_text() {
+    return text_lines_content({"Quarterly figures"}, 110) + ruled_table_content(page_table()) +
            text_lines_content({"Figures are unaudited."}, 260);
 }
+
+std::string num(double v) { return std::to_string(v); }
 
 // One page: `before` and `after` around the text; `resources` adds the
 // objects they need to the writer and returns the page's resource entries.
@@ -32,7 +38,70 @@ std::string page(const std::string &before, const std::string &after, Resources 
 
 std::string no_resources(pdf_writer &) { return ""; }
 
+const char *isolated_group = "/S /Transparency /I true";
+
+// The page of page_text() whose table's rules are drawn only inside
+// full-page forms that are transparency groups, the page drawing form /F1
+// with `draw`. A chain of `depth` forms: each draws the rules and then the
+// next, whose /Group entries come next in `groups` (taken round). The page
+// names two graphics states: /Op, an opacity below 1, under which any form
+// is a group, and /SM, a soft mask whose own content holds a rule that
+// would split the table's first row if it counted.
+std::string grouped_rules_page(const std::vector<std::string> &groups, const std::string &draw, int depth = 1) {
+    const ruled_table t = page_table();
+    pdf_writer w;
+    int next = 0;   // the forms are written innermost first
+    for (int level = depth - 1; level >= 0; --level) {
+        std::string content = ruled_table_rules(t), names;
+        if (next) {
+            content += "/F1 Do\n";
+            names = "/XObject << /F1 " + std::to_string(next) + " 0 R >>";
+        }
+        next = w.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << " + groups[level % groups.size()] + " >> /Resources << " +
+                                names + " >>",
+                            content);
+    }
+    const int mask = w.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << /S /Transparency /CS /DeviceGray >> /Resources << >>",
+                                  "1 g 0 0 612 792 re f 0 g 0 w 72 630 m 432 630 l S");
+    pdf_page p;
+    p.content = text_lines_content({"Quarterly figures"}, 110) + ruled_table_cells(t) + text_lines_content({"Figures are unaudited."}, 260) + draw;
+    p.fonts["F1"] = "Helvetica";
+    p.extra_resources = "/XObject << /F1 " + std::to_string(next) + " 0 R >> /ExtGState << /Op << /ca 0.9 /CA 0.9 >> /SM << /SMask << /S /Luminosity /G " +
+                        std::to_string(mask) + " 0 R >> >> >>";
+    w.add_page(p);
+    return w.bytes();
+}
+
+std::string repeated(const std::string &s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
 }  // namespace
+
+std::string grouped_rule_pdf(int count) {
+    const ruled_table t = page_table();
+    const double y = 792 - t.top - t.cells.size() * t.cell_height;
+    const std::string rule = "0 w 0 G " + num(t.left) + " " + num(y) + " m " + num(t.left + t.cells[0].size() * t.cell_width) + " " + num(y) + " l S";
+    return page("", repeated("/G1 Do\n", count), [&](pdf_writer &w) {
+        const int form = w.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Group << " + std::string(isolated_group) + " >> /Resources << >>", rule);
+        return "/XObject << /G1 " + std::to_string(form) + " 0 R >>";
+    });
+}
+
+std::vector<heavy_page> transparency_group_pages() {
+    const std::string twin = page("", "", no_resources);
+    return {
+        {"groups-plain", grouped_rules_page({"/S /Transparency"}, repeated("q /Op gs /F1 Do Q\n", 200)), twin},
+        {"groups-isolated", grouped_rules_page({isolated_group}, repeated("/F1 Do\n", 200)), twin},
+        {"groups-knockout", grouped_rules_page({"/S /Transparency /K true"}, repeated("/F1 Do\n", 200)), twin},
+        {"groups-soft-masked", grouped_rules_page({"/S /Transparency"}, repeated("q /SM gs /F1 Do Q\n", 200)), twin},
+        // The library draws forms nested at most 100 deep; each of those
+        // draws the rules too.
+        {"groups-nested", grouped_rules_page({isolated_group, "/S /Transparency /K true", "/S /Transparency"}, "/F1 Do\n", 200), twin},
+    };
+}
 
 std::vector<heavy_page> hostile_heavy_pages() {
     const std::string twin = page("", "", no_resources);
@@ -63,6 +132,17 @@ std::vector<heavy_page> hostile_heavy_pages() {
     // for the same reason.
     pages.push_back({"giant-inline-image",
                      page("", "q 612 0 0 792 0 0 cm BI /W 100000 /H 100000 /CS /G /BPC 8 ID \x80\x40\x20\x10 EI Q\n", no_resources), twin});
+    // 1,000 full-page isolated groups, each holding one rule; each once got
+    // a page-sized bitmap of its own.
+    pages.push_back({"groups-1000", grouped_rule_pdf(1000), twin});
+    // Dashed strokes beside the table, none a rule, that were cut into tens
+    // of thousands of dashes each: hairlines running far beyond the page
+    // under a pattern too fine for rules, and slanted wide strokes.
+    std::string dashed = "q 0 w [0.5 0.5] 0 d\n";
+    for (int i = 0; i < 500; ++i) dashed += num(450 + i * 0.3) + " -20000 m " + num(450 + i * 0.3) + " 20000 l S\n";
+    dashed += "1 w [0.02 0.02] 0 d\n";
+    for (int i = 0; i < 500; ++i) dashed += "450 50 m " + num(460 + i * 0.28) + " 750 l S\n";
+    pages.push_back({"dashed-strokes", page(dashed + "Q\n", "", no_resources), twin});
     return pages;
 }
 

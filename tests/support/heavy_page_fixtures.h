@@ -2,8 +2,12 @@
 // pdf_writer around the same text and ruled table:
 //   - hostile pages that once took minutes: a tiling pattern of a thousandth
 //     of a point filling the page, an image mask declared two billion pixels
-//     square, an inline image declared 100,000 pixels square; each comes
-//     with its twin, the same page without the pattern or image;
+//     square, an inline image declared 100,000 pixels square, 1,000
+//     transparency groups holding a rule of the table again, a thousand
+//     finely dashed strokes; each comes with its twin, the plain page;
+//   - pages whose table's rules are drawn only inside transparency groups
+//     of each kind, 200 of them one after another or nested, with the same
+//     twin;
 //   - scanned pages: one photograph (a JPEG given as bytes) per page and a
 //     line of text, for timing.
 #pragma once
@@ -20,6 +24,11 @@ struct heavy_page {
 };
 
 std::vector<heavy_page> hostile_heavy_pages();
+std::vector<heavy_page> transparency_group_pages();
+
+// The plain page that also draws, `count` times, a full-page isolated
+// transparency group holding one rule: its table's bottom border again.
+std::string grouped_rule_pdf(int count);
 
 // `pages` pages, each the JPEG stretched over a Letter page with a line of
 // text below; empty when `jpeg` holds no baseline or progressive frame.
