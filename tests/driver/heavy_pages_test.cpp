@@ -2,7 +2,8 @@
 // point filling the page, masks declared two billion pixels square, an
 // inline image declared 100,000 pixels square): the pass needs none of
 // them, so each ends well within the limit, silently, with the workbook of
-// the same page without the pattern or image.
+// the same page without the pattern or image. A page drawing one small form
+// 100,000 times ends within a limit of its own.
 #include "heavy_page_fixtures.h"
 #include "run_process.h"
 #include "workbook_oracle.h"
@@ -56,5 +57,32 @@ INSTANTIATE_TEST_SUITE_P(Hostile, HeavyPages, testing::ValuesIn(pages()), [](con
     for (char c : info.param.name) name += c == '-' ? '_' : c;
     return name;
 });
+
+// A form with a font of its own drawn 100,000 times, at one place or spread
+// over 8 by 60 places: the library makes the form's font anew for every
+// drawing, which once made the text layer take minutes. Generous: the page
+// ends in seconds. The sheet has a row for each line of places and a column
+// for each label and each figure.
+TEST(HeavyFormPage, EndsSilentlyWithTheTextOfEveryPlace) {
+    constexpr double form_limit_seconds = 90;
+    struct layout {
+        bool spread;
+        int rows, columns;
+    };
+    for (const layout l : {layout{false, 1, 2}, layout{true, 60, 16}}) {
+        temp_dir d;
+        write_file(d.file("form.pdf"), repeated_form_pdf(100000, l.spread));
+        const process_result r =
+            run_process({QUORVINCONV, "--src=" + d.file("form.pdf"), "--dest=" + d.file("form.xls")}, form_limit_seconds);
+        ASSERT_FALSE(r.timed_out) << "still running after " << form_limit_seconds << " s";
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out + r.err, "");
+        const oracle_result book = read_workbook(d.file("form.xls"));
+        ASSERT_TRUE(book.ok) << book.complaint;
+        ASSERT_EQ(book.book["sheets"].size(), 1u);
+        EXPECT_EQ(book.book["sheets"][0]["nrows"], l.rows) << (l.spread ? "spread" : "at one place");
+        EXPECT_EQ(book.book["sheets"][0]["ncols"], l.columns) << (l.spread ? "spread" : "at one place");
+    }
+}
 
 }  // namespace

@@ -4,6 +4,7 @@
 //     of a point filling the page, an image mask declared two billion pixels
 //     square, an inline image declared 100,000 pixels square; each comes
 //     with its twin, the same page without the pattern or image;
+//   - a page drawing one small form XObject very many times;
 //   - scanned pages: one photograph (a JPEG given as bytes) per page and a
 //     line of text, for timing.
 #pragma once
@@ -20,6 +21,12 @@ struct heavy_page {
 };
 
 std::vector<heavy_page> hostile_heavy_pages();
+
+// One page drawing a form XObject `drawings` times; the form holds a label
+// and a figure in a font of its own resources, so the library makes the
+// form's font anew for every drawing. Drawn at one place, or spread over a
+// grid of 8 by 60 places, round and round.
+std::string repeated_form_pdf(int drawings, bool spread);
 
 // `pages` pages, each the JPEG stretched over a Letter page with a line of
 // text below; empty when `jpeg` holds no baseline or progressive frame.
