@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Times quorvinconv against pdftotext -layout plus pdftoppm -r 150 on the same
 # generated documents (1, 10 and 100 pages of ruled tables and of plain text)
-# and prints the ratios and the engine's peak memory.
+# and prints the ratios and the engine's peak memory; then a page drawing one
+# small form 100,000 times against pdftotext -layout alone.
 #
 #   bench/engine_bench.sh [BUILD_DIR]      (default: build)
 #
 # Target: engine time <= 1.5 x (pdftotext + pdftoppm), time linear in pages,
-# memory flat in pages apart from the workbook. Each figure is the best of
-# RUNS runs (default 3).
+# memory flat in pages apart from the workbook; the form page no slower than
+# pdftotext. Each figure is the best of RUNS runs (default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -60,3 +61,22 @@ read -r t1 m1 < <(best_of "$engine" --src="$work/one.pdf" --dest="$work/out.xls"
 read -r t100 m100 < <(best_of "$engine" --src="$work/one.pdf" --dest="$work/out.xls" --pages="$pages")
 awk -v m1="$m1" -v m100="$m100" 'BEGIN{printf "ruled page 1 once: %.1f MB peak; 100 times (100 sheets): %.1f MB peak\n", m1 / 1024, m100 / 1024}'
 
+
+# One page drawing a small form 100,000 times, the form's font made anew for
+# every drawing, at one place and spread over 8 by 60 places: the engine
+# (best of RUNS) against one run of pdftotext -layout, which is stopped after
+# PDFTOTEXT_CAP seconds (default 600). Target: engine <= pdftotext.
+cap=${PDFTOTEXT_CAP:-600}
+printf "\n%-18s | %9s %8s | %11s\n" page engine_s peak_MB pdftotext_s
+for place in same spread; do
+    pdf="$work/form-$place.pdf"
+    "$gen" form 100000 "$place" "$pdf"
+    read -r te me < <(best_of "$engine" --src="$pdf" --dest="$work/out.xls")
+    start=$(date +%s%N)
+    if timeout "$cap" pdftotext -layout "$pdf" "$work/out.txt" 2>/dev/null; then
+        tt=$(awk -v a="$start" -v b="$(date +%s%N)" 'BEGIN{printf "%.3f", (b - a) / 1e9}')
+    else
+        tt="over $cap"
+    fi
+    awk -v p="form-100000-$place" -v te="$te" -v me="$me" -v tt="$tt" 'BEGIN{printf "%-18s | %9.3f %8.1f | %11s\n", p, te, me / 1024, tt}'
+done

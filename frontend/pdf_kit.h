@@ -7,9 +7,10 @@
 //
 // Passwords are the text the user typed. Before either library sees one, it is
 // bounded as the document's security handler reads it, and on the older
-// handlers also tried in its Latin-1 form (pdf_password_attempts); the copy is
-// opened with the very bytes that opened the document for the analysis. No
-// password is traced, printed or kept beyond the call that uses it.
+// handlers also tried in its Latin-1 and PDFDocEncoding forms
+// (pdf_password_attempts); the copy is opened with the very bytes that opened
+// the document for the analysis. No password is traced, printed or kept
+// beyond the call that uses it.
 //
 // One object serves one add of one document, on one thread. Nothing it does
 // blocks on a FIFO or follows a link when it writes. The calls are virtual so

@@ -1,7 +1,14 @@
 // One record per distinct PDF font used on a page. The page's font list owns
 // the records; words and the page only point at them, and two words share a
 // font exactly when their TextFontInfo pointers are equal.
+//
+// A record holds what the words take from its font, read when the record is
+// made: the library frees a form XObject's fonts after each drawing of the
+// form, and a page that draws a form many times must not keep one font
+// alive per drawing. The page tells fonts apart (TextPage::updateFont).
 #pragma once
+
+#include "OutputFont.h"
 
 #include <memory>
 
@@ -11,16 +18,14 @@ namespace textlayer {
 
 class TextFontInfo {
 public:
-    // Keeps the library font alive for the page, so a font freed by a form
-    // XObject cannot be re-allocated at the same address and be mistaken for
-    // this one. A null font is allowed.
-    explicit TextFontInfo(std::shared_ptr<GfxFont> font) : gfxFont(std::move(font)) {}
+    // A null font is allowed: words in it get the default box and class.
+    explicit TextFontInfo(const std::shared_ptr<GfxFont> &font);
     TextFontInfo(const TextFontInfo &) = delete;
     TextFontInfo &operator=(const TextFontInfo &) = delete;
 
-    GfxFont *getGfxFont() const { return gfxFont.get(); }
-
-    std::shared_ptr<GfxFont> gfxFont;  // may be null
+    bool hasFont;                 // made for a font, not for the null font
+    double ascent, descent;       // the font's, for a size of 1 (descent negative); 0 without a font
+    OutputFontClass outputClass;  // worksheet font family and marks
 };
 
 }  // namespace textlayer

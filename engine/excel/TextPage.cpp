@@ -78,6 +78,7 @@ void TextPage::clear() {
     for (TextBlock *b : blocks) delete b;
     blocks.clear();
     nBlocks = 0;
+    fontIndex.clear();
     fonts.clear();
     charPos = 0;
     curFont = nullptr;
@@ -90,17 +91,12 @@ void TextPage::clear() {
 void TextPage::updateFont(const GfxState *state) {
     if (!state) return;
     const std::shared_ptr<GfxFont> &gfxFont = state->getFont();
-    curFont = nullptr;
-    for (const auto &f : fonts) {
-        if (f->gfxFont.get() == gfxFont.get()) {
-            curFont = f.get();
-            break;
-        }
-    }
-    if (!curFont) {
+    TextFontInfo *&record = fontIndex[gfxFont];
+    if (!record) {
         fonts.push_back(std::make_unique<TextFontInfo>(gfxFont));
-        curFont = fonts.back().get();
+        record = fonts.back().get();
     }
+    curFont = record;
 
     curFontSize = state->getTransformedFontSize();
     if (gfxFont && gfxFont->getType() == fontType3)

@@ -23,10 +23,12 @@
 
 #include <CharTypes.h>  // CharCode, Unicode
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+class GfxFont;
 class GfxState;
 class xls_workbook;
 class xls_worksheet;
@@ -106,6 +108,10 @@ public:
     std::vector<TextBlock *> blocks;        // built by coalesce; owned, freed by clear
     int nBlocks = 0;                        // == blocks.size()
     std::vector<std::unique_ptr<TextFontInfo>> fonts;  // every font record of the page
+    // The record of each font met on the page, by the font's identity. The
+    // identity outlives the font, so a font the library frees after a form
+    // is never mistaken for a later one made at its address.
+    std::map<std::weak_ptr<GfxFont>, TextFontInfo *, std::owner_less<std::weak_ptr<GfxFont>>> fontIndex;
 
     bool keepTinyChars;                     // keep every tiny character
 };

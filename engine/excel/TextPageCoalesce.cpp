@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace textlayer {
@@ -103,14 +104,18 @@ void assignColumnGroups(const TextPool &pool) {
     }
 }
 
+bool walkEveryBucket(int) { return false; }
+
 // Takes from the pool's buckets lo..hi (in the given direction) every word
 // that `want` accepts and adds it to the block; `taken` sees each one.
-// With firstOnly, at most one word per bucket. Returns the number taken.
-template <class Want, class Taken, class Hi>
+// With firstOnly, at most one word per bucket. A bucket for which `skip`
+// answers true when it is reached is passed over. Returns the number taken.
+template <class Want, class Taken, class Hi, class Skip = bool (*)(int)>
 int takeWords(TextPool &pool, TextBlock &blk, int lo, Hi hi, int step, bool firstOnly, Want want,
-              Taken taken) {
+              Taken taken, Skip skip = walkEveryBucket) {
     int count = 0;
     for (int idx = lo; step > 0 ? idx <= hi() : idx >= hi(); idx += step) {
+        if (skip(idx)) continue;
         TextWord *prev = nullptr;
         for (TextWord *w = pool.getPool(idx); w;) {
             TextWord *next = w->next;
@@ -133,6 +138,28 @@ int takeWords(TextPool &pool, TextBlock &blk, int lo, Hi hi, int step, bool firs
     return count;
 }
 
+// The block's extent along the reading direction, which decides which
+// words lie alongside it.
+std::pair<double, double> primaryExtent(const TextBlock &b) {
+    return horizontal(b.rot) ? std::make_pair(b.xMin, b.xMax) : std::make_pair(b.yMin, b.yMax);
+}
+
+// Buckets whose every word the last walk alongside the block refused: those
+// strictly between loIdx and hiIdx of a walk that took nothing, every word
+// of which has its baseline inside that walk's reach. Such a word was
+// refused for its extent or its size alone, so it is refused again while
+// the block's extent stays `extent`; the buckets need no second walk, which
+// keeps a block grown line by line through crowded lines linear.
+struct RefusedBuckets {
+    bool valid = false;
+    int loIdx = 0, hiIdx = -1;
+    std::pair<double, double> extent;
+
+    bool cover(int idx, const TextBlock &blk) const {
+        return valid && loIdx < idx && idx < hiIdx && primaryExtent(blk) == extent;
+    }
+};
+
 // Grows a block from its first word: the lines above and below, words
 // alongside, then a few words just left or right of it, until nothing more
 // joins.
@@ -147,6 +174,7 @@ void growBlock(TextPool &pool, TextBlock &blk, const TextWord &first) {
         return std::fabs(w.fontSize - fs) < ratio * fs;
     };
 
+    RefusedBuckets refused;
     for (bool added = true; added;) {
         added = false;
 
@@ -180,14 +208,16 @@ void growBlock(TextPool &pool, TextBlock &blk, const TextWord &first) {
 
         {
             const double lo = minBase - intraLineSpace, hi = maxBase + intraLineSpace;
-            const int stop = pool.getBaseIdx(hi);
-            added |= takeWords(
-                         pool, blk, pool.getBaseIdx(lo), [stop] { return stop; }, 1, false,
-                         [&](const TextWord &w) {
-                             return lo <= w.base && w.base <= hi && overlapsPrimary(w, blk, colSpace1) &&
-                                    sizeWithin(w, sameSizeAlongside);
-                         },
-                         [](const TextWord &) {}) > 0;
+            const int start = pool.getBaseIdx(lo), stop = pool.getBaseIdx(hi);
+            const int took = takeWords(
+                pool, blk, start, [stop] { return stop; }, 1, false,
+                [&](const TextWord &w) {
+                    return lo <= w.base && w.base <= hi && overlapsPrimary(w, blk, colSpace1) &&
+                           sizeWithin(w, sameSizeAlongside);
+                },
+                [](const TextWord &) {}, [&](int idx) { return refused.cover(idx, blk); });
+            refused = took == 0 ? RefusedBuckets{true, start, stop, primaryExtent(blk)} : RefusedBuckets{};
+            added |= took > 0;
         }
         if (added) continue;
 

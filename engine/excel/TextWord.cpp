@@ -5,7 +5,6 @@
 #include "TextFontInfo.h"
 #include "tk_trace.h"
 
-#include <GfxFont.h>
 #include <GfxState.h>
 
 #include <cmath>
@@ -27,11 +26,10 @@ TextWord::TextWord(const GfxState *state, int rotA, double x, double y, int char
     double tx = x, ty = y;
     if (state) state->transform(x, y, &tx, &ty);
 
-    const GfxFont *gfxFont = font ? font->getGfxFont() : nullptr;
     double ascent, descent;  // descent is negative
-    if (gfxFont) {
-        ascent = gfxFont->getAscent() * fontSize;
-        descent = gfxFont->getDescent() * fontSize;
+    if (font && font->hasFont) {
+        ascent = font->ascent * fontSize;
+        descent = font->descent * fontSize;
     } else {
         ascent = 0.95 * fontSize;
         descent = -0.35 * fontSize;
@@ -98,8 +96,9 @@ TextWord::TextWord(int rotA, double xMinA, double xMaxA, double yMinA, double yM
 }
 
 void TextWord::classify() {
-    OutputFontClass c = classifyOutputFont(font ? font->getGfxFont() : nullptr);
-    fontCode = std::move(c.fontCode);
+    static const OutputFontClass plain = classifyOutputFont(nullptr);
+    const OutputFontClass &c = font ? font->outputClass : plain;
+    fontCode = c.fontCode;
     bold = c.bold;
     italic = c.italic;
 }

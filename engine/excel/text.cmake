@@ -2,6 +2,7 @@
 # classification.
 add_library(excel_text STATIC
     ${CMAKE_CURRENT_LIST_DIR}/OutputFont.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TextFontInfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextWord.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextPool.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextLine.cpp

@@ -5,7 +5,9 @@
 // and 6) at most 127 bytes of UTF-8. Poppler's AES-256 check overflows a stack
 // buffer on 128 bytes or more, so nothing longer may ever reach it. Revisions
 // 2 to 4 define the password in PDFDocEncoding, which a UTF-8 terminal does not
-// type: "päss" typed there must also be tried as its Latin-1 bytes.
+// type: "päss" typed there must also be tried as its Latin-1 bytes, and "€uro"
+// or "“quoted”" as their PDFDocEncoding bytes (which differ from Latin-1 for
+// the euro sign, quotes, dashes, the bullet, the trade mark and a few more).
 //
 // Pure functions on byte strings; no library is called. The results hold the
 // password: callers keep them no longer than the open they serve, and forget
@@ -20,10 +22,12 @@
 // security handler has revision `revision` (the "R" entry of its "Encrypt"
 // dictionary; 0 when the document has none or it cannot be read). Never empty:
 // the first is `typed` itself, bounded (revisions below 5: its first 32 bytes;
-// from 5 on: at most 127 bytes, never cutting a UTF-8 character). A second
-// form may follow:
+// from 5 on: at most 127 bytes, never cutting a UTF-8 character). Other
+// forms may follow:
 //   - revisions below 5: the Latin-1 form, when `typed` is valid UTF-8 with
-//     characters beyond ASCII that Latin-1 holds;
+//     characters beyond ASCII that Latin-1 holds; then the PDFDocEncoding
+//     form, when PDFDocEncoding holds them all and that form is not one
+//     already given (for letters it is the Latin-1 one); each bounded;
 //   - from 5 on: the first 127 bytes as they are, when that cut splits a
 //     character (producers that cut the bytes wherever they fall made the
 //     document's key from those).

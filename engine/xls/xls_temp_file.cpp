@@ -15,7 +15,9 @@ namespace {
 // component (255 bytes on the usual file systems).
 constexpr std::size_t max_temp_base = 200;
 
-const int guarded_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGXFSZ};
+// Every signal whose default action ends the process and that can be caught.
+const int guarded_signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
+                               SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0];
 
 // What the signal handler reads. A path longer than this cannot be opened

@@ -13,6 +13,8 @@
 //   driver_pdf_gen groups COUNT OUTPUT.pdf   (the heavy pages' plain page
 //                                            drawing a transparency group
 //                                            COUNT times)
+//   driver_pdf_gen form DRAWINGS same|spread OUTPUT.pdf   (one page drawing a
+//                                            small form DRAWINGS times)
 #include "driver_fixtures.h"
 #include "heavy_page_fixtures.h"
 #include "hostile_fixtures.h"
@@ -40,8 +42,9 @@ int usage(const char *self) {
     std::fprintf(stderr,
                  "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n"
                  "       %s varied DOCUMENTS PAGES FOLDER\n       %s heavy FOLDER [COUNT]\n"
-                 "       %s scanned PAGES JPEG OUTPUT.pdf\n       %s groups COUNT OUTPUT.pdf\n",
-                 self, self, self, self, self, self);
+                 "       %s scanned PAGES JPEG OUTPUT.pdf\n       %s groups COUNT OUTPUT.pdf\n"
+                 "       %s form DRAWINGS same|spread OUTPUT.pdf\n",
+                 self, self, self, self, self, self, self);
     return 2;
 }
 
@@ -111,6 +114,12 @@ int main(int argc, char **argv) {
                 return 1;
             }
             write_file(argv[4], pdf);
+            return 0;
+        }
+        if (mode == "form" && argc == 5) {
+            const std::string place = argv[3];
+            if (place != "same" && place != "spread") return usage(argv[0]);
+            write_file(argv[4], repeated_form_pdf(std::atoi(argv[2]), place == "spread"));
             return 0;
         }
         return usage(argv[0]);

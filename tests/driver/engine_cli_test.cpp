@@ -42,6 +42,8 @@ const std::string cannot_read =
     "Error:\nThe program cannot read PDF document. It might be corrupted or does not comply with Adobe PDF format.\n";
 const std::string bad_password = "Error:\nIncorrect password\n";
 const std::string bad_range = "Error:\nInvalid page range\n";
+// "€“x”" as typed on a UTF-8 terminal.
+const std::string euro_quotes_pw = "\xE2\x82\xAC\xE2\x80\x9Cx\xE2\x80\x9D";
 const std::string dest_folder = "Error:\nDestination name should specify a file, not folder.\n";
 const std::string dest_read_only = "Error:\nDestination name specifies an existing read-only file.\n";
 const std::string dest_no_path = "Error:\nDestination path does not exist. Please verify the correct path was given.\n";
@@ -71,6 +73,8 @@ private:
         // qpdf stores a UTF-8 password for these handlers in PDFDocEncoding.
         qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_rc4_umlaut.pdf"), "p\xC3\xA4ss", "master", 128, false);
         qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_aes_umlaut.pdf"), "p\xC3\xA4ss", "master", 128, true);
+        // There the euro sign and curly quotes have codes of their own.
+        qpdf_encrypt(dir.file("ruled.pdf"), dir.file("enc_rc4_euro.pdf"), euro_quotes_pw, "master", 128, false);
         qpdf_encrypt_revision(dir.file("ruled.pdf"), dir.file("enc_r6_long.pdf"), std::string(127, 'k'), "master", 6);
         qpdf_encrypt_revision(dir.file("ruled.pdf"), dir.file("enc_r6_open.pdf"), "", "master", 6);
         // Same length as "/Standard", so the cross-reference offsets stay right.
@@ -216,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "", "{D}/o.xls", {}},
         cli_case{"Aes128Utf8Password", {"--src={T}/enc_aes_umlaut.pdf", "--pswd=p\xC3\xA4ss", "--dest={D}/o.xls"}, 0,
                  "", "", "{D}/o.xls", {}},
+        cli_case{"Rc4Utf8PasswordBeyondLatin1", {"--src={T}/enc_rc4_euro.pdf", "--pswd=" + euro_quotes_pw, "--dest={D}/o.xls"},
+                 0, "", "", "{D}/o.xls", {}},
         // AES-256 reads 127 bytes of a password; longer ones once crashed.
         cli_case{"Aes256PasswordOf128Bytes",
                  {"--src={T}/enc_r6_long.pdf", "--pswd=" + std::string(128, 'k'), "--dest={D}/o.xls"}, 0, "", "",

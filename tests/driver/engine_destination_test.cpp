@@ -30,10 +30,11 @@ std::set<std::string> entries(const std::string &folder) {
     return names;
 }
 
-// Runs the engine under prlimit with `limits` (no core files either way).
+// Runs the engine under prlimit with `limits` (no core files either way),
+// every signal at its default action whatever the test runner ignores.
 process_result run_limited(const std::vector<std::string> &limits, const std::vector<std::string> &engine_args,
                            const std::vector<std::string> &environment = {}) {
-    std::vector<std::string> argv = {"/usr/bin/env"};
+    std::vector<std::string> argv = {"/usr/bin/env", "--default-signal"};
     argv.insert(argv.end(), environment.begin(), environment.end());
     argv.insert(argv.end(), {"/usr/bin/prlimit", "--core=0"});
     argv.insert(argv.end(), limits.begin(), limits.end());
@@ -72,7 +73,11 @@ TEST_P(EngineInterrupted, LeavesTheDestinationAndNoTemporaryFile) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, EngineInterrupted,
                          testing::Values(interruption{"Terminate", SIGTERM}, interruption{"Interrupt", SIGINT},
-                                         interruption{"HangUp", SIGHUP}, interruption{"FileSizeSignal", SIGXFSZ}),
+                                         interruption{"HangUp", SIGHUP}, interruption{"Quit", SIGQUIT},
+                                         interruption{"BrokenPipe", SIGPIPE}, interruption{"Alarm", SIGALRM},
+                                         interruption{"User1", SIGUSR1}, interruption{"User2", SIGUSR2},
+                                         interruption{"CpuTimeSignal", SIGXCPU}, interruption{"FileSizeSignal", SIGXFSZ},
+                                         interruption{"VirtualAlarm", SIGVTALRM}, interruption{"ProfilingAlarm", SIGPROF}),
                          [](const testing::TestParamInfo<interruption> &info) { return std::string(info.param.name); });
 
 // Without the sender, the same run replaces the workbook: the tests above

@@ -5,7 +5,8 @@
 // work, so each ends well within the limit, silently, with the workbook of
 // the plain page. So do pages whose table's rules are drawn only inside
 // transparency groups of every kind, many times over or nested: their
-// rules are the plain page's cells and borders.
+// rules are the plain page's cells and borders. A page drawing one small
+// form 100,000 times ends within a limit of its own.
 #include "heavy_page_fixtures.h"
 #include "run_process.h"
 #include "workbook_oracle.h"
@@ -60,5 +61,32 @@ std::string test_name(const testing::TestParamInfo<heavy_page> &info) {
 
 INSTANTIATE_TEST_SUITE_P(Hostile, HeavyPages, testing::ValuesIn(hostile_heavy_pages()), test_name);
 INSTANTIATE_TEST_SUITE_P(TransparencyGroups, HeavyPages, testing::ValuesIn(transparency_group_pages()), test_name);
+
+// A form with a font of its own drawn 100,000 times, at one place or spread
+// over 8 by 60 places: the library makes the form's font anew for every
+// drawing, which once made the text layer take minutes. Generous: the page
+// ends in seconds. The sheet has a row for each line of places and a column
+// for each label and each figure.
+TEST(HeavyFormPage, EndsSilentlyWithTheTextOfEveryPlace) {
+    constexpr double form_limit_seconds = 90;
+    struct layout {
+        bool spread;
+        int rows, columns;
+    };
+    for (const layout l : {layout{false, 1, 2}, layout{true, 60, 16}}) {
+        temp_dir d;
+        write_file(d.file("form.pdf"), repeated_form_pdf(100000, l.spread));
+        const process_result r =
+            run_process({QUORVINCONV, "--src=" + d.file("form.pdf"), "--dest=" + d.file("form.xls")}, form_limit_seconds);
+        ASSERT_FALSE(r.timed_out) << "still running after " << form_limit_seconds << " s";
+        EXPECT_EQ(r.exit_code, 0);
+        EXPECT_EQ(r.out + r.err, "");
+        const oracle_result book = read_workbook(d.file("form.xls"));
+        ASSERT_TRUE(book.ok) << book.complaint;
+        ASSERT_EQ(book.book["sheets"].size(), 1u);
+        EXPECT_EQ(book.book["sheets"][0]["nrows"], l.rows) << (l.spread ? "spread" : "at one place");
+        EXPECT_EQ(book.book["sheets"][0]["ncols"], l.columns) << (l.spread ? "spread" : "at one place");
+    }
+}
 
 }  // namespace

@@ -189,4 +189,29 @@ TEST(TextPageCoalesce, HighSideTakesWordsOnlyFromOneToThreeBuckets) {
     }
 }
 
+// A block grown line by line down a column (size 10, lines 12 points
+// apart) and one word of size 13 that only the walk alongside the block can
+// take: a line already passed can offer it again once the block widens, and
+// a word just beyond the walk's reach comes into it when the block grows.
+TEST(TextPageCoalesce, WordsAlongsideJoinWhenTheBlockWidensOrReachesThem) {
+    struct Case {
+        const char *name;
+        double lastLineEnd;        // the fourth line's right edge
+        double x0, x1, base;       // the size-13 word
+        int blocks;
+    };
+    const Case cases[] = {
+        {"BesideAPassedLineOutOfReach", 150, 156, 170, 112, 2},
+        {"BesideAPassedLineOnceTheBlockWidens", 158, 156, 170, 112, 1},
+        {"JustBelowTheReachUntilTheBlockGrows", 150, 100, 150, 131.5, 1},
+    };
+    for (const Case &c : cases) {
+        TextPage page;
+        for (int line = 0; line < 4; ++line) page.addWord(hword(100, line == 3 ? c.lastLineEnd : 150, 100 + 12 * line, 10));
+        page.addWord(hword(c.x0, c.x1, c.base, 13));
+        page.coalesce();
+        EXPECT_EQ(page.nBlocks, c.blocks) << c.name;
+    }
+}
+
 }  // namespace

@@ -525,7 +525,7 @@ TEST(TextPassPdf, FormFontsFreedAndReallocatedStayApart) {
     }
     // Plus the record of "no font" that the state has between the forms.
     int withFont = 0;
-    for (const auto &f : page->fonts) withFont += f->gfxFont != nullptr;
+    for (const auto &f : page->fonts) withFont += f->hasFont;
     EXPECT_EQ(withFont, 4);
 }
 

@@ -45,6 +45,7 @@ const std::string user_pw = "user-pw";
 const std::string owner_pw = "owner-pw";
 const std::string wrong_pw = "not-the-password";
 const std::string umlaut_pw = "p\xC3\xA4ss";   // "päss" as typed on a UTF-8 desktop
+const std::string euro_quotes_pw = "\xE2\x82\xAC\xE2\x80\x9Cx\xE2\x80\x9D";   // "€“x”"
 // The AES-256 handler reads the first 127 bytes of a password: the fixture's
 // password is those bytes, and longer typed ones open it.
 const std::string aes256_longest_pw(127, 'k');
@@ -61,7 +62,8 @@ struct Encryption {
 };
 
 // Made by `qpdf --encrypt` from "plain.pdf". qpdf stores a non-ASCII password
-// of the older handlers in its Latin-1 form, as readers expect it.
+// of the older handlers in PDFDocEncoding, as readers expect it: Latin-1 for
+// letters, codes of its own for the euro sign and curly quotes.
 const std::map<std::string, Encryption> encrypted_fixtures = {
     {"rc4_40.pdf", {user_pw, owner_pw, 40, false}},
     {"rc4_128.pdf", {user_pw, owner_pw, 128, false}},
@@ -71,6 +73,8 @@ const std::map<std::string, Encryption> encrypted_fixtures = {
     {"aes_256_owner_only.pdf", {"", owner_pw, 256, true}},
     {"rc4_128_umlaut.pdf", {umlaut_pw, owner_pw, 128, false}},
     {"aes_128_umlaut.pdf", {umlaut_pw, owner_pw, 128, true}},
+    {"rc4_40_euro.pdf", {euro_quotes_pw, owner_pw, 40, false}},
+    {"aes_128_euro.pdf", {euro_quotes_pw, owner_pw, 128, true}},
     {"aes_256_long.pdf", {aes256_longest_pw, owner_pw, 256, true}},
     {odd_name + ".encrypted.pdf", {user_pw, owner_pw, 128, true}},
 };
@@ -214,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         AnalysisCase{"Rc4Utf8Password", "rc4_128_umlaut.pdf", umlaut_pw, true, true},
         AnalysisCase{"Rc4Utf8PasswordWithoutUmlaut", "rc4_128_umlaut.pdf", "pass", false, true},
         AnalysisCase{"Aes128Utf8Password", "aes_128_umlaut.pdf", umlaut_pw, true, true},
+        AnalysisCase{"Rc40Utf8PasswordBeyondLatin1", "rc4_40_euro.pdf", euro_quotes_pw, true, true},
+        AnalysisCase{"Aes128Utf8PasswordBeyondLatin1", "aes_128_euro.pdf", euro_quotes_pw, true, true},
         AnalysisCase{"Aes256Password127Bytes", "aes_256_long.pdf", aes256_longest_pw, true, true},
         AnalysisCase{"Aes256Password128Bytes", "aes_256_long.pdf", long128_pw, true, true},
         AnalysisCase{"Aes256Password20000Bytes", "aes_256_long.pdf", long20000_pw, true, true},
@@ -232,15 +238,15 @@ INSTANTIATE_TEST_SUITE_P(
         AnalysisCase{"MissingFile", "no_such_file.pdf", "", false, false}),
     frontendtest::NamedCase());
 
-// The UTF-8 fixtures prove the Latin-1 retry: the library alone refuses the
-// password as typed.
-TEST(AnalyseFixtures, Utf8PasswordsOpenOnlyInTheirLatin1Form)
+// The UTF-8 fixtures prove the retries in Latin-1 and in PDFDocEncoding: the
+// library alone refuses the password as typed.
+TEST(AnalyseFixtures, Utf8PasswordsOpenOnlyInAnotherForm)
 {
-    for (const char *name : {"rc4_128_umlaut.pdf", "aes_128_umlaut.pdf"}) {
+    for (const char *name : {"rc4_128_umlaut.pdf", "aes_128_umlaut.pdf", "rc4_40_euro.pdf", "aes_128_euro.pdf"}) {
         const std::string path = Fixtures::path(name);
         ASSERT_FALSE(path.empty()) << "could not make " << name;
         std::optional<GooString> typed;
-        typed.emplace(umlaut_pw);
+        typed.emplace(encrypted_fixtures.at(name).user);
         PDFDoc doc(std::make_unique<GooString>(path), typed, typed);
         EXPECT_FALSE(doc.isOk()) << name;
     }
@@ -333,6 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CopyCase{"Aes256OwnerOnly", "aes_256_owner_only.pdf", ""},
                       CopyCase{"Rc4Utf8Password", "rc4_128_umlaut.pdf", umlaut_pw},
                       CopyCase{"Aes128Utf8Password", "aes_128_umlaut.pdf", umlaut_pw},
+                      CopyCase{"Rc40Utf8PasswordBeyondLatin1", "rc4_40_euro.pdf", euro_quotes_pw},
                       CopyCase{"Aes256Password128Bytes", "aes_256_long.pdf", long128_pw},
                       CopyCase{"Aes256Password20000Bytes", "aes_256_long.pdf", long20000_pw},
                       CopyCase{"OddFileNames", odd_name + ".encrypted.pdf", user_pw, odd_name},

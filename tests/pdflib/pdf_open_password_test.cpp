@@ -139,4 +139,30 @@ TEST(TypedPassword, LongPasswordOnDocumentsThatNeedNone) {
     EXPECT_EQ(run_process({PDF_OPEN_CHILD, open_r6, "owner-pw"}, 60).exit_code, opened);
 }
 
+// qpdf stores a UTF-8 password of the older handlers in PDFDocEncoding.
+// Every character that encoding holds beyond Latin-1, typed in UTF-8, opens
+// what qpdf encrypted, on each of those handlers; ten characters a password
+// keep it within the 32 bytes they read.
+TEST(TypedPassword, PdfDocEncodingCharactersOpenWhatQpdfEncrypted) {
+    struct encrypted_with {
+        const char *typed;
+        int bits;
+        bool aes;
+    };
+    const encrypted_with cases[] = {
+        {"\u20AC\u201C\u201D\u2018\u2019\u201A\u201E\u2013\u2014\u2026", 40, false},
+        {"\u2022\u2020\u2021\u0192\u2044\u2039\u203A\u2212\u2030\u2122", 128, false},
+        {"\uFB01\uFB02\u0141\u0152\u0160\u0178\u017D\u0131\u0142\u0153", 128, true},
+        {"\u0161\u017E\u02D8\u02C7\u02C6\u02D9\u02DD\u02DB\u02DA\u02DC", 128, false},
+    };
+    const testsupport::temp_dir dir;
+    for (const encrypted_with &c : cases) {
+        const std::string pdf = dir.file(std::to_string(&c - cases) + ".pdf");
+        ASSERT_TRUE(testsupport::qpdf_encrypt(documents::get().plain(), pdf, c.typed, "owner-pw", c.bits, c.aes));
+        const testsupport::process_result r = run_process({PDF_OPEN_CHILD, pdf, c.typed}, 60);
+        EXPECT_EQ(r.out + r.err, "");
+        EXPECT_EQ(r.exit_code, opened) << c.typed;
+    }
+}
+
 }  // namespace

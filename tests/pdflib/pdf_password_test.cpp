@@ -61,9 +61,24 @@ INSTANTIATE_TEST_SUITE_P(
         attempt_case{"Rc4Latin1Retry", "p\xC3\xA4ss", 2, {"p\xC3\xA4ss", "p\xE4ss"}},
         attempt_case{"Aes128Latin1Retry", "\xC3\x89t\xC3\xA9", 4, {"\xC3\x89t\xC3\xA9", "\xC9t\xE9"}},
         attempt_case{"UnencryptedCountsAsLowRevision", "p\xC3\xA4ss", 0, {"p\xC3\xA4ss", "p\xE4ss"}},
-        // The euro sign has no Latin-1 byte; invalid UTF-8 has no conversion.
-        attempt_case{"NoLatin1ForEuro", "\xE2\x82\xAC" "1", 3, {"\xE2\x82\xAC" "1"}},
-        attempt_case{"NoLatin1ForInvalidUtf8", "p\xE4ss", 3, {"p\xE4ss"}},
+        // Characters of PDFDocEncoding beyond Latin-1 (the euro, curly quotes,
+        // dashes, bullet, trade mark) give only its form; a character both lack
+        // gives none, and so does UTF-8 that is invalid or not the shortest.
+        attempt_case{"EuroOnlyInPdfDocEncoding", "\xE2\x82\xAC" "1", 3, {"\xE2\x82\xAC" "1", "\xA0" "1"}},
+        attempt_case{"QuotesAndEuroInPdfDocEncoding", "\xE2\x82\xAC\xE2\x80\x9Cx\xE2\x80\x9D", 2,
+                     {"\xE2\x82\xAC\xE2\x80\x9Cx\xE2\x80\x9D", "\xA0\x8Dx\x8E"}},
+        attempt_case{"DashesBulletTradeMarkInPdfDocEncoding", "\xE2\x80\xA2\xE2\x80\x93\xE2\x80\x94\xE2\x84\xA2", 4,
+                     {"\xE2\x80\xA2\xE2\x80\x93\xE2\x80\x94\xE2\x84\xA2", "\x80\x85\x84\x92"}},
+        attempt_case{"LatinLettersAndEuroInPdfDocEncoding", "\xC3\xA4\xE2\x82\xAC", 3,
+                     {"\xC3\xA4\xE2\x82\xAC", "\xE4\xA0"}},
+        attempt_case{"NoBreakSpaceOnlyInLatin1", "a\xC2\xA0" "b", 3, {"a\xC2\xA0" "b", "a\xA0" "b"}},
+        attempt_case{"ArrowInNeither", "a\xE2\x86\x92", 3, {"a\xE2\x86\x92"}},
+        attempt_case{"NoFormForInvalidUtf8", "p\xE4ss", 3, {"p\xE4ss"}},
+        attempt_case{"NoFormForOverlongUtf8", "\xE0\x82\xA0", 3, {"\xE0\x82\xA0"}},
+        attempt_case{"NoFormForSurrogate", "\xED\xA0\x80", 3, {"\xED\xA0\x80"}},
+        attempt_case{"Aes256NoPdfDocRetry", "\xE2\x82\xAC" "1", 6, {"\xE2\x82\xAC" "1"}},
+        attempt_case{"PdfDocFormBoundedToo", std::string(31, 'a') + "\xE2\x82\xAC\xE2\x82\xAC", 2,
+                     {std::string(31, 'a') + "\xE2", std::string(31, 'a') + "\xA0"}},
         attempt_case{"Latin1FormBoundedToo", std::string(31, 'a') + "\xC3\xA4\xC3\xA4", 2,
                      {std::string(31, 'a') + "\xC3", std::string(31, 'a') + "\xE4"}}),
     [](const ::testing::TestParamInfo<attempt_case> &info) { return std::string(info.param.name); });

@@ -146,6 +146,25 @@ std::vector<heavy_page> hostile_heavy_pages() {
     return pages;
 }
 
+std::string repeated_form_pdf(int drawings, bool spread) {
+    pdf_writer w;
+    const int font = w.add_object("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    const std::string font_ref = std::to_string(font) + " 0 R";
+    const int form = w.add_stream("/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 " + font_ref + " >> >>",
+                                  "BT /F1 10 Tf 40 740 Td (Total 12.50) Tj ET");
+    pdf_page p;
+    for (int i = 0; i < drawings; ++i) {
+        if (!spread) {
+            p.content += "/Fm1 Do\n";
+            continue;
+        }
+        p.content += "q 1 0 0 1 " + std::to_string(i % 8 * 70) + " " + std::to_string(-(i / 8 % 60) * 11) + " cm /Fm1 Do Q\n";
+    }
+    p.extra_resources = "/XObject << /Fm1 " + std::to_string(form) + " 0 R >>";
+    w.add_page(p);
+    return w.bytes();
+}
+
 namespace {
 
 // Width, height and components of a JPEG's first frame; false without one.
