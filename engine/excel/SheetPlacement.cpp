@@ -17,8 +17,7 @@ int SheetPlacement::placedColumn(int column) {
 }
 
 std::string SheetPlacement::joined(const std::string &there, const std::string &text) {
-    // Line runs already end in a blank.
-    return there.back() == ' ' ? there + text : there + " " + text;
+    return there + " " + text;
 }
 
 bool SheetPlacement::takenText(int row, int column, std::string &text) const {

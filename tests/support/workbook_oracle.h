@@ -9,7 +9,8 @@
 namespace testsupport {
 
 struct oracle_result {
-    bool ok = false;          // the readers opened the file
+    bool ok = false;          // the readers opened the file, and no text cell
+                              // ends with a blank
     std::string complaint;    // what they said when they did not
     nlohmann::json book;      // see tests/support/xls_dump.py for the fields
 };
