@@ -90,7 +90,7 @@ public:
     // Cell font of a line's first word; either argument may be null.
     static void setCellFont(const TextLine *line, xls_cell *cell);
     // Appends the 8-bit cell text of one Unicode code; false when the code
-    // has no spelling there and added nothing.
+    // has no spelling there and added nothing, or was respelt.
     static bool appendCellChar(std::string &text, Unicode code);
 
     // --- State ---
