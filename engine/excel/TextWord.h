@@ -73,6 +73,7 @@ public:
     bool spaceAfter;                    // a space follows in the line (set by line building)
     TextWord *next;                     // successor in the holding list (not owned here)
     bool bold, italic;                  // output font marks
+    bool symbol;                        // in a symbol or dingbat font (see OutputFont.h)
     std::string fontCode;               // output font code, e.g. "f10"
     int colGroupId;                     // column group, 0 for none
     int cellId;                         // table number * 10000 + cell index, 0 outside tables

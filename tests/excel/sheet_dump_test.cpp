@@ -151,6 +151,38 @@ TEST(SheetDump, FontsOfTheCommonFamilies) {
     EXPECT_EQ(c.fontOf(mixed)["weight"], 400);
 }
 
+// A bullet from the Symbol font before Helvetica text: the cell's font is
+// the text's, since readers would draw its letters in Symbol's Greek. A
+// line of symbols only keeps the workbook's default font; the bullet stays
+// a bullet either way.
+TEST(SheetDump, SymbolBulletDoesNotChooseTheCellFont) {
+    testsupport::pdf_writer w;
+    testsupport::pdf_page p;
+    // The symbol fonts in their own encodings: \267 is Symbol's bullet, 4
+    // ZapfDingbats' check mark.
+    for (const char *f : {"Helvetica", "Helvetica-Bold", "Symbol", "ZapfDingbats"}) {
+        const std::string encoding = f[0] == 'H' ? " /Encoding /WinAnsiEncoding" : "";
+        const std::string dict = std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + f + encoding + " >>";
+        p.font_refs[f] = std::to_string(w.add_object(dict)) + " 0 R";
+    }
+    p.content = "BT /Symbol 10 Tf 72 700 Td (\\267) Tj /Helvetica-Bold 10 Tf ( ensure that by 2008) Tj ET\n"
+                "BT /Symbol 10 Tf 72 660 Td (\\267) Tj ET\n"
+                "BT /ZapfDingbats 10 Tf 72 620 Td (4) Tj /Helvetica 10 Tf ( done) Tj ET\n";
+    w.add_page(p);
+    const Converted c = convert(w.bytes());
+    ASSERT_TRUE(c.ok) << c.complaint;
+    const auto bullet = c.cell(0, 0), alone = c.cell(1, 0), check = c.cell(2, 0);
+    ASSERT_FALSE(bullet.is_null() || alone.is_null() || check.is_null()) << show(c);
+    EXPECT_EQ(bullet["value"], "\u2022 ensure that by 2008");
+    EXPECT_EQ(c.fontOf(bullet)["name"], "Arial");
+    EXPECT_EQ(c.fontOf(bullet)["weight"], 700);
+    EXPECT_EQ(alone["value"], "\u2022");
+    EXPECT_EQ(c.fontOf(alone)["name"], c.book["fonts"][0]["name"]);
+    EXPECT_EQ(check["value"], " done");  // the check mark has no place in cell text
+    EXPECT_EQ(c.fontOf(check)["name"], "Arial");
+    EXPECT_EQ(c.fontOf(check)["weight"], 400);
+}
+
 // A ruled table of three columns and three rows under a header row without
 // inner rules, whose title spans the columns. The header row is one table
 // cell merged over the three columns, holding the title; the three rows of
