@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
@@ -78,6 +79,12 @@ bool readCellNumber(const std::string &text, double &value) {
     if (std::isinf(v)) return false;
     value = v;
     return true;
+}
+
+std::string generalText(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    return buf;
 }
 
 }  // namespace textlayer

@@ -16,4 +16,9 @@ namespace textlayer {
 // when true is returned.
 bool readCellNumber(const std::string &text, double &value);
 
+// The number as a spreadsheet's General format shows it where the column
+// leaves room: up to 15 significant digits without trailing zeros, in
+// exponent form ("1.5E+20") when very large or small.
+std::string generalText(double value);
+
 }  // namespace textlayer

@@ -408,6 +408,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         if (out != nullptr) {
             out->set_halign(1);
             setCellFont(line, out);
+            if (first == last && rows == 1) place.fitNumber(out);
             if (table) {
                 out->set_wrap(1);
                 borders(out);
@@ -470,6 +471,7 @@ int TextPage::dumpLines(xls_worksheet *sheet, ColumnGrid *grid, int firstRow, do
         if (out != nullptr) {
             out->set_halign(1);
             setCellFont(lead, out);
+            if (first == last) place.fitNumber(out);
         }
         ++rows;
         i = end;

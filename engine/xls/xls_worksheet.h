@@ -68,6 +68,8 @@ public:
     std::size_t cell_count() const { return cells_.size(); }
     const xls_cell *cell_at(int row, int column) const;
     const std::vector<xls_merged_range> &merges() const { return merges_; }
+    // Width in characters given to the column, or -1 when none was.
+    int column_width(int column) const;
 
 private:
     struct block_measure {

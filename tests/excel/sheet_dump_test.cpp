@@ -257,6 +257,36 @@ TEST(SheetDump, RuledTableWithMergedHeader) {
     }
 }
 
+// A ruled table whose middle column, 11 points wide, holds numbers of three
+// digits in 8-point text squeezed to 80 %: the grid gives that column 3
+// characters, too few for "391" at 8 points (a reader would show "###" or
+// "4E+02"), so it is widened to 4. The other columns keep their widths.
+TEST(SheetDump, NarrowColumnHoldsItsNumbers) {
+    const std::vector<double> xs = {72, 152, 163, 243}, ys = {700, 680, 660, 640};
+    std::vector<Rule> rules;
+    for (double y : ys) rules.push_back({xs.front(), y, xs.back(), y});
+    for (double x : xs) rules.push_back({x, ys.front(), x, ys.back()});
+    std::string content = sheettest::rulesContent(rules);
+    const char *cells[3][3] = {{"North", "391", "fine"}, {"South", "7", "good"}, {"East", "402", "ok"}};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            content += "80 Tz " + textAt(xs[col] + 1, ys[r] - 14, cells[r][col], 8) + "100 Tz\n";
+
+    const Converted c = convert(pagePdf(content), true);
+    ASSERT_TRUE(c.ok) << c.complaint;
+    const auto &cols = c.sheet()["cols"];
+    EXPECT_EQ(cols["0"]["width"], 24 * 256) << cols.dump();
+    EXPECT_EQ(cols["1"]["width"], 4 * 256) << cols.dump();
+    EXPECT_EQ(cols["2"]["width"], 24 * 256) << cols.dump();
+    for (int r = 0; r < 3; ++r) {
+        const auto cell = c.cell(r, 1);
+        ASSERT_FALSE(cell.is_null()) << show(c);
+        EXPECT_EQ(cell["type"], "number") << show(c);
+        EXPECT_EQ(c.fontOf(cell)["height"], 160);
+    }
+    EXPECT_TRUE(c.sheet()["merged"].empty()) << show(c);
+}
+
 // Text above a ruled table starts a column 8 points left of the table's inner
 // rule, so the grid has no edge at the rule and a left table cell reaches
 // into the right cell's first column (when the text runs past the table,

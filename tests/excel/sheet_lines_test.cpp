@@ -85,6 +85,32 @@ TEST_F(DumpLines, CellTextEndsWithNoBlank) {
     EXPECT_EQ(labelAt(2, 0), "a b");
 }
 
+// A number alone in its column widens the column to hold its text at the
+// cell's font size (10 points: a character a digit, and one of margin); a
+// number merged over columns, text, and a column wide enough already keep
+// their widths.
+TEST_F(DumpLines, NumberInItsOwnColumnWidensIt) {
+    // Columns 0: 10..20, 1: 20..30, 2: 30..40, 3: 40..300.
+    grid.edges = {10, 20, 30, 40, 300};
+    grid.columnCount = 4;
+    for (int col = 0; col < 3; ++col) sheet->set_column_width(col, 3);
+    sheet->set_column_width(3, 20);
+    const struct {
+        const char *text;
+        double xMin, xMax;  // of the run's group
+    } rows[] = {{"391", 10, 16}, {"1234567", 20, 27}, {"12345", 30, 100}, {"Total", 30, 38}, {"7654321", 40, 47}};
+    int row = 0;
+    for (const auto &r : rows) {
+        TextLine *l = line(r.text, r.xMin, 100 + 12 * row, 1);
+        EXPECT_EQ(page.dumpLines(sheet, &grid, row++, r.xMin, r.xMax, &l, 1), 1);
+    }
+    EXPECT_EQ(sheet->column_width(0), 4);   // "391": 3 + 1
+    EXPECT_EQ(sheet->column_width(1), 8);   // "1234567": 7 + 1
+    EXPECT_EQ(sheet->column_width(2), 3);   // "12345" merged over 2 and 3, "Total" text
+    EXPECT_EQ(sheet->column_width(3), 20);
+    EXPECT_NE(dynamic_cast<const xls_number_cell *>(sheet->cell_at(2, 2)), nullptr);
+}
+
 TEST_F(DumpLines, EachVisualLineIsARowAndDotsAreSkipped) {
     TextLine *dot = line(".", 12, 112, 0.2);
     EXPECT_EQ(dump({line("first", 12, 100), dot, line("second", 12, 124)}), 2);
