@@ -99,8 +99,9 @@ TextWord::TextWord(int rotA, double xMinA, double xMaxA, double yMinA, double yM
 }
 
 void TextWord::classify() {
-    OutputFontClass c = classifyOutputFont(font ? font->getGfxFont() : nullptr);
-    fontCode = std::move(c.fontCode);
+    static const OutputFontClass noFont = classifyOutputFont(nullptr);
+    const OutputFontClass &c = font ? font->outputClass : noFont;
+    fontCode = c.fontCode;
     bold = c.bold;
     italic = c.italic;
     symbol = c.symbol;

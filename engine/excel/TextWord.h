@@ -21,15 +21,16 @@ class TextFontInfo;
 class TextWord {
 public:
     // A word without characters starting at the user-space point (x, y), for
-    // the text pass. Classifies the font (fontCode, bold, italic).
+    // the text pass. fontCode, bold, italic and symbol are the font's
+    // output class (see TextFontInfo).
     TextWord(const GfxState *state, int rot, double x, double y, int charPos, TextFontInfo *font,
              double fontSize);
 
     // A finished word from plain fields, without library objects (for code
     // and tests that start from words). The characters' edges are spread
     // evenly over the box along the reading direction; charLen is the
-    // number of characters; fontCode, bold and italic come from `font`
-    // ("f10", plain when null). Every field may be changed afterwards.
+    // number of characters; fontCode, bold, italic and symbol come from
+    // `font` ("f10", plain when null). Every field may be changed afterwards.
     TextWord(int rot, double xMin, double xMax, double yMin, double yMax, double base,
              double fontSize, const std::u32string &text, TextFontInfo *font = nullptr,
              int charPos = 0);
