@@ -1,8 +1,8 @@
 // How long a block takes to become lines when n different glyphs are drawn
 // on top of each other in one spot (every word a line of its own, all in
 // one baseline bucket): TextBlock::coalesce against the straightforward
-// searches it replaced, and the whole page through TextPage::coalesce; and
-// the regions of a dense grid page.
+// searches of text_block_reference.h, and the whole page through
+// TextPage::coalesce; and the regions of a dense grid page.
 #include "text_block_reference.h"
 
 #include "PageRegionsBuilding.h"

@@ -2,6 +2,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 
@@ -18,6 +19,21 @@ bool isBlank(char c) {
            static_cast<unsigned char>(c) == 0xA0;
 }
 
+// A code rather than a quantity, from its first character on: a leading
+// zero before another digit ("007", a zip code "02134") or digits, an E and
+// digits with nothing else ("13E1", a part number). Read as numbers they
+// would show other values (7, 130).
+bool isCode(const std::string &text, size_t i) {
+    const size_t n = text.size();
+    if (i + 1 < n && text[i] == '0' && isDigit(text[i + 1])) return true;
+    size_t j = i;
+    while (j < n && isDigit(text[j])) ++j;
+    if (j == i || j >= n || (text[j] != 'e' && text[j] != 'E')) return false;
+    size_t k = ++j;
+    while (k < n && isDigit(text[k])) ++k;
+    return k > j && k == n;
+}
+
 locale_t classicLocale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
@@ -29,6 +45,7 @@ bool readCellNumber(const std::string &text, double &value) {
     const size_t n = text.size();
     size_t i = 0;
     while (i < n && isBlank(text[i])) ++i;
+    if (isCode(text, i)) return false;
     // The number proper, rewritten for the conversion: the d/D exponent of
     // old Fortran-style output is spelt e.
     std::string number;
@@ -62,6 +79,12 @@ bool readCellNumber(const std::string &text, double &value) {
     if (std::isinf(v)) return false;
     value = v;
     return true;
+}
+
+std::string generalText(double value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15G", value);
+    return buf;
 }
 
 }  // namespace textlayer

@@ -8,9 +8,17 @@ namespace textlayer {
 // True when the whole of text is one decimal number: optional leading white
 // space (no-break spaces, byte 0xA0, included), an optional sign, digits
 // with an optional decimal point (at least one digit), and an optional
-// exponent of e, E, d or D with an optional sign and digits. Anything after it, blanks included, makes it text; so do
-// hexadecimal, "inf", "nan" and a value too large for a double. The reading
-// does not depend on the locale. value is set only when true is returned.
+// exponent of e, E, d or D with an optional sign and digits. Anything after
+// it, blanks included, makes it text; so do hexadecimal, "inf", "nan" and a
+// value too large for a double. Codes stay text too: a 0 followed by another
+// digit ("007", "02134") and digits, E or e, digits with no sign or point
+// ("13E1"). The reading does not depend on the locale. value is set only
+// when true is returned.
 bool readCellNumber(const std::string &text, double &value);
+
+// The number as a spreadsheet's General format shows it where the column
+// leaves room: up to 15 significant digits without trailing zeros, in
+// exponent form ("1.5E+20") when very large or small.
+std::string generalText(double value);
 
 }  // namespace textlayer

@@ -1,5 +1,6 @@
 #include "CellText.h"
 
+#include "PlainLetters.h"
 #include "tk_trace.h"
 
 #include <cstring>
@@ -27,6 +28,12 @@ const WideCode wideCodes[] = {
     {0x2010, "-"},     {0x2011, "-"},     {0x2212, "-"},     {0x2264, "<="},    {0x2265, ">="},
 };
 
+// Signs that code page 1252 lacks, respelt as the nearest it holds: the
+// horizontal bar as an em dash, primes and reversed quotes as straight ones.
+const WideCode respeltCodes[] = {
+    {0x2015, "\x97"}, {0x201B, "'"}, {0x2032, "'"}, {0x201F, "\""}, {0x2033, "\""},
+};
+
 // Bytes that code page 1252 leaves undefined: readers refuse or cut text
 // holding them.
 bool undefinedIn1252(unsigned b) { return b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D; }
@@ -52,6 +59,18 @@ bool appendCellChar(std::string &text, uint32_t code) {
             if (w.code == code) {
                 text += w.text;
                 return true;
+            }
+        }
+        // A respelt character is not the page's own: false, so that "1ě5"
+        // never becomes the number 1e5.
+        if (const char32_t letter = plainLetter(code)) {
+            appendCellChar(text, letter);
+            return false;
+        }
+        for (const WideCode &w : respeltCodes) {
+            if (w.code == code) {
+                text += w.text;
+                return false;
             }
         }
         return false;

@@ -38,6 +38,9 @@ const std::initializer_list<const char *> sansFontNames = {
 const std::initializer_list<const char *> italicFontNames = {"CMTI", "CMMI", "Italic", "Oblique",
                                                              "CMSL"};
 const std::initializer_list<const char *> boldFontNames = {"CMBX", "Bold", "Chicago"};
+// "Dingbats" also matches ZapfDingbats.
+const std::initializer_list<const char *> symbolFontNames = {"Symbol", "CMSY", "Technical",
+                                                             "Dingbats", "Wingdings", "Webdings"};
 
 bool anyMatches(std::initializer_list<const char *> patterns, const std::string &name,
                 const std::string &embeddedName) {
@@ -78,6 +81,7 @@ OutputFontClass classifyOutputFont(const std::string &name, const std::string &e
     // The name lists only add marks.
     if (anyMatches(italicFontNames, name, embeddedName)) result.italic = true;
     if (anyMatches(boldFontNames, name, embeddedName)) result.bold = true;
+    result.symbol = anyMatches(symbolFontNames, name, embeddedName);
     return result;
 }
 

@@ -20,6 +20,10 @@ struct OutputFontClass {
     std::string fontCode = "f10";  // "f10".."f60": always one of the known codes
     bool bold = false;
     bool italic = false;
+    // A symbol or dingbat font (Symbol, CMSY, Wingdings, ...): its glyphs
+    // are signs, and its name must not become a cell's font, whose text is
+    // drawn as letters.
+    bool symbol = false;
 };
 
 // name: the font dictionary's name; embeddedName: the descriptor's font

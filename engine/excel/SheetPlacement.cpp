@@ -1,7 +1,11 @@
 #include "SheetPlacement.h"
 
+#include "CellNumber.h"
+
+#include "xls_font.h"
 #include "xls_limits.h"
 #include "xls_worksheet.h"
+#include "xls_xf.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,8 +21,7 @@ int SheetPlacement::placedColumn(int column) {
 }
 
 std::string SheetPlacement::joined(const std::string &there, const std::string &text) {
-    // Line runs already end in a blank.
-    return there.back() == ' ' ? there + text : there + " " + text;
+    return there + " " + text;
 }
 
 bool SheetPlacement::takenText(int row, int column, std::string &text) const {
@@ -109,6 +112,24 @@ void SheetPlacement::rowHeight(int row, int points) {
     if (row < 0 || row > static_cast<int>(xls_limits::max_row)) return;
     const int maxPoints = static_cast<int>(xls_limits::max_row_height_twips / 20);
     sheet->set_row_height(row, std::max(0, std::min(points, maxPoints)));
+}
+
+void SheetPlacement::fitNumber(const xls_cell *cell) {
+    const auto *number = dynamic_cast<const xls_number_cell *>(cell);
+    if (number == nullptr) return;
+    // Widths count characters of the default 10-point font: a digit of an
+    // s-point font takes s / 10 of one. One character more is the margin
+    // readers keep inside a cell. A column without a width of its own has
+    // the readers' default of 8 characters.
+    constexpr int defaultFontTwips = 200, defaultWidth = 8;
+    const xls_font *font = cell->xf() != nullptr ? cell->xf()->font() : nullptr;
+    const int twips = font != nullptr ? font->height() : defaultFontTwips;
+    const int chars = static_cast<int>(generalText(number->value()).size());
+    const int need = (chars * twips + defaultFontTwips + defaultFontTwips - 1) / defaultFontTwips;
+    const int column = cell->column();
+    int now = sheet->column_width(column);
+    if (now < 0) now = defaultWidth;
+    if (need > now) columnWidth(column, need);
 }
 
 void SheetPlacement::columnWidth(int column, int chars) {

@@ -38,6 +38,11 @@ public:
     void rowHeight(int row, int points);
     // Width in characters, at most 255; columns beyond the last are ignored.
     void columnWidth(int column, int chars);
+    // Widens the column of a number cell (anything else is left alone) to
+    // hold the number's General-format text at the cell's font size, so no
+    // reader shows "###" or a rounded value in a narrow column. For a number
+    // in a cell of its own, not the first cell of a merged range.
+    void fitNumber(const xls_cell *cell);
 
     static int placedRow(int row);
     static int placedColumn(int column);

@@ -89,10 +89,12 @@ public:
     int dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *grid, int firstRow);
     int dumpLines(xls_worksheet *sheet, ColumnGrid *grid, int firstRow, double xMin, double xMax,
                   TextLine **lines, int n);
-    // Cell font of a line's first word; either argument may be null.
+    // Cell font of a line: its height from the whole line, its name, weight
+    // and italics from the first word not in a symbol font (none when every
+    // word is); either argument may be null.
     static void setCellFont(const TextLine *line, xls_cell *cell);
     // Appends the 8-bit cell text of one Unicode code; false when the code
-    // has no spelling there and added nothing.
+    // has no spelling there and added nothing, or was respelt.
     static bool appendCellChar(std::string &text, Unicode code);
 
     // --- State ---

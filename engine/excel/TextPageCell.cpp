@@ -25,15 +25,23 @@ void TextPage::setCellFont(const TextLine *line, xls_cell *cell) {
     const TextWord *first = line->words;
     if (first == nullptr || first->len <= 0) return;
 
+    // The cell's text is code page 1252, which a symbol font would draw as
+    // other glyphs (Latin text as Greek letters): the first word in another
+    // font chooses the font, and a line of symbols only keeps the default.
+    const TextWord *chooser = first;
+    while (chooser != nullptr && chooser->symbol) chooser = chooser->next;
+
     // The order of the calls decides which intermediate fonts the workbook
     // keeps, so it is fixed: height, name, weight, italics, alignment.
     double twips = line->avgFontSize() * 20;
     if (!(twips > minFontTwips)) twips = minFontTwips;  // also catches NaN
     if (twips > maxFontTwips) twips = maxFontTwips;
     cell->set_font_height(static_cast<std::uint16_t>(twips));
-    if (const char *name = cellFontName(first->fontCode)) cell->set_font_name(name);
-    if (first->bold) cell->set_font_weight(boldWeightCode);
-    if (first->italic) cell->set_font_italic(1);
+    if (chooser != nullptr) {
+        if (const char *name = cellFontName(chooser->fontCode)) cell->set_font_name(name);
+        if (chooser->bold) cell->set_font_weight(boldWeightCode);
+        if (chooser->italic) cell->set_font_italic(1);
+    }
     cell->set_valign(valignTop);
 }
 

@@ -56,6 +56,17 @@ bool appendLineText(std::string &text, const TextLine *line) {
     return whole;
 }
 
+// Drops the blanks the text ends with: the blank a run puts after each line
+// and one a lost last character leaves. A text of blanks only becomes
+// empty. Blanks inside stay as they are.
+void dropTrailingBlanks(std::string &text) {
+    size_t n = text.size();
+    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' ||
+                     static_cast<unsigned char>(text[n - 1]) == 0xA0))
+        --n;
+    text.resize(n);
+}
+
 // One word of at least one character: the only lines whose text may become a
 // number in a grid cell.
 bool isSingleWord(const TextLine *line) {
@@ -387,6 +398,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
                 text += ' ';
             }
         }
+        dropTrailingBlanks(text);
         double value = 0;
         xls_cell *out;
         if (u == 1 && whole && isSingleWord(line) && readCellNumber(text, value))
@@ -396,6 +408,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
         if (out != nullptr) {
             out->set_halign(1);
             setCellFont(line, out);
+            if (first == last && rows == 1) place.fitNumber(out);
             if (table) {
                 out->set_wrap(1);
                 borders(out);
@@ -448,16 +461,17 @@ int TextPage::dumpLines(xls_worksheet *sheet, ColumnGrid *grid, int firstRow, do
         }
         if (nChars > maxRunChars) std::fputs("error in TextPage::dumpLines(...)\n", stdout);
         if (first < last) place.merge(firstRow + rows, first, last);
+        dropTrailingBlanks(text);
         double value = 0;
         xls_cell *out;
-        const std::string bare = text.substr(0, text.size() - 1);
-        if (whole && readCellNumber(bare, value))
-            out = place.number(firstRow + rows, first, value, bare);
+        if (whole && readCellNumber(text, value))
+            out = place.number(firstRow + rows, first, value, text);
         else
             out = place.label(firstRow + rows, first, text);
         if (out != nullptr) {
             out->set_halign(1);
             setCellFont(lead, out);
+            if (first == last) place.fitNumber(out);
         }
         ++rows;
         i = end;

@@ -20,7 +20,7 @@ TextWord::TextWord(const GfxState *state, int rotA, double x, double y, int char
                    TextFontInfo *fontA, double fontSizeA)
     : rot(rotA), xMin(0), xMax(0), yMin(0), yMax(0), base(0), len(0), size(0),
       charPos(charPosA), charLen(0), font(fontA), fontSize(fontSizeA), spaceAfter(false),
-      next(nullptr), bold(false), italic(false), colGroupId(0), cellId(0) {
+      next(nullptr), bold(false), italic(false), symbol(false), colGroupId(0), cellId(0) {
     classify();
 
     double tx = x, ty = y;
@@ -75,7 +75,8 @@ TextWord::TextWord(int rotA, double xMinA, double xMaxA, double yMinA, double yM
                    int charPosA)
     : rot(rotA), xMin(xMinA), xMax(xMaxA), yMin(yMinA), yMax(yMaxA), base(baseA), len(0),
       size(0), charPos(charPosA), charLen(0), font(fontA), fontSize(fontSizeA),
-      spaceAfter(false), next(nullptr), bold(false), italic(false), colGroupId(0), cellId(0) {
+      spaceAfter(false), next(nullptr), bold(false), italic(false), symbol(false), colGroupId(0),
+      cellId(0) {
     classify();
     const int n = static_cast<int>(chars.size());
     grow(n);
@@ -101,6 +102,7 @@ void TextWord::classify() {
     fontCode = c.fontCode;
     bold = c.bold;
     italic = c.italic;
+    symbol = c.symbol;
 }
 
 void TextWord::grow(int newSize) {

@@ -21,15 +21,16 @@ class TextFontInfo;
 class TextWord {
 public:
     // A word without characters starting at the user-space point (x, y), for
-    // the text pass. Classifies the font (fontCode, bold, italic).
+    // the text pass. fontCode, bold, italic and symbol are the font's
+    // output class (see TextFontInfo).
     TextWord(const GfxState *state, int rot, double x, double y, int charPos, TextFontInfo *font,
              double fontSize);
 
     // A finished word from plain fields, without library objects (for code
     // and tests that start from words). The characters' edges are spread
     // evenly over the box along the reading direction; charLen is the
-    // number of characters; fontCode, bold and italic come from `font`
-    // ("f10", plain when null). Every field may be changed afterwards.
+    // number of characters; fontCode, bold, italic and symbol come from
+    // `font` ("f10", plain when null). Every field may be changed afterwards.
     TextWord(int rot, double xMin, double xMax, double yMin, double yMax, double base,
              double fontSize, const std::u32string &text, TextFontInfo *font = nullptr,
              int charPos = 0);
@@ -73,6 +74,7 @@ public:
     bool spaceAfter;                    // a space follows in the line (set by line building)
     TextWord *next;                     // successor in the holding list (not owned here)
     bool bold, italic;                  // output font marks
+    bool symbol;                        // in a symbol or dingbat font (see OutputFont.h)
     std::string fontCode;               // output font code, e.g. "f10"
     int colGroupId;                     // column group, 0 for none
     int cellId;                         // table number * 10000 + cell index, 0 outside tables

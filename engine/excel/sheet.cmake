@@ -2,6 +2,7 @@
 add_library(excel_sheet STATIC
     ${CMAKE_CURRENT_LIST_DIR}/CellText.cpp
     ${CMAKE_CURRENT_LIST_DIR}/CellNumber.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/PlainLetters.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SheetPlacement.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextPageCell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/TextPageDump.cpp

@@ -1,8 +1,9 @@
 // Opening a PDF document with the engine's own messages.
 //
-// Stands in for the PDF library's document constructor with its setup and
-// encryption check: the library's failure codes become level-1 tk_exception
-// objects with fixed texts, and the library never prints anything.
+// Builds the PDF library's document and checks its encryption, so that every
+// way a document fails to open reaches the user as one of two fixed texts:
+// the library's failure codes become level-1 tk_exception objects, and the
+// library never prints anything.
 //
 // Call it once the converter has set up the library (globalParams).
 #pragma once

@@ -145,6 +145,14 @@ int xls_worksheet::set_column_width(int column, int width)
     return 0;
 }
 
+int xls_worksheet::column_width(int column) const
+{
+    if (!in_grid(0, column))
+        return -1;
+    const auto it = column_infos_.find(static_cast<std::uint16_t>(column));
+    return it == column_infos_.end() ? -1 : it->second.width / 256;
+}
+
 int xls_worksheet::set_row_height(int row, int height)
 {
     if (!in_grid(row, 0))

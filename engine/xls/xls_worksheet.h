@@ -83,6 +83,8 @@ public:
     // Position of a range sharing a place with rows row1..row2 and columns
     // column1..column2, -1 when none.
     int merge_meeting(int row1, int column1, int row2, int column2) const;
+    // Width in characters given to the column, or -1 when none was.
+    int column_width(int column) const;
 
 private:
     struct block_measure {

@@ -39,6 +39,7 @@ struct WordSpec {
     double size;
     const char *code;
     bool bold, italic;
+    bool symbol = false;
 };
 
 std::unique_ptr<TextLine> lineOf(const std::vector<WordSpec> &words) {
@@ -50,6 +51,7 @@ std::unique_ptr<TextLine> lineOf(const std::vector<WordSpec> &words) {
         word->fontCode = s.code;
         word->bold = s.bold;
         word->italic = s.italic;
+        word->symbol = s.symbol;
         line->addWord(word);
         x += w + 5;
     }
@@ -76,6 +78,15 @@ TEST(CellFont, CallsInOrderFromTheFirstWord) {
          {"height 240", "name Courier New", "valign 0"}},
         {"character-weighted height", {{U"a", 10, "f60", false, false}, {U"bcd", 14, "f10", false, false}},
          {"height 260", "name Impact", "valign 0"}},
+        {"a symbol bullet leaves the font to the first word after it",
+         {{U"\u2022", 12, "f40", false, false, true}, {U"ensure", 12, "f10", false, false}},
+         {"height 240", "name Arial", "valign 0"}},
+        {"so do dingbats, also before bold italic text",
+         {{U"\u2714", 10, "f10", false, false, true}, {U"ok", 10, "f20", true, true}},
+         {"height 200", "name Times New Roman", "weight 0", "italic 1", "valign 0"}},
+        {"a line of symbols only keeps the default font",
+         {{U"ab", 12, "f40", true, true, true}, {U"c", 12, "f40", false, false, true}},
+         {"height 240", "valign 0"}},
         {"tiny text gets the smallest size a reader takes", {{U"ab", 0.00001, "f10", false, false}},
          {"height 20", "name Arial", "valign 0"}},
         {"huge text gets the largest", {{U"ab", 1000, "f10", false, false}},

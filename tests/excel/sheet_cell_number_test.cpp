@@ -24,12 +24,26 @@ const NumberCase numberCases[] = {
     {"\t\n12", true, 12},
     {"\xA0" "12", true, 12},    // a no-break space is a blank
     {"12\xA0", false, 0},
-    {"1e3", true, 1000},
     {"1E-2", true, 0.01},
+    {"1e+3", true, 1000},
+    {"1.5E+05", true, 150000},
+    {"1.5e5", true, 150000},
     {"1d5", true, 100000},      // Fortran-style exponents
     {"2D+2", true, 200},
     {"1e-400", true, 0},        // underflow still reads as a number
-    {"007", true, 7},
+    {"0", true, 0},
+    {"0.5", true, 0.5},
+    {"-0.5", true, -0.5},
+    {"-007", true, -7},         // a signed quantity, not a code
+    // Codes stay text: a leading zero before a digit, or digits, E, digits.
+    {"007", false, 0},
+    {"02134", false, 0},
+    {" 00731", false, 0},
+    {"00.5", false, 0},
+    {"13E1", false, 0},
+    {"98E4", false, 0},
+    {"1e5", false, 0},
+    {"0,5", false, 0},
     {"12 ", false, 0},          // trailing blank
     {"12.50 kg", false, 0},
     {"12,50", false, 0},        // decimal comma

@@ -34,6 +34,16 @@ TEST(CellText, CharacterTable) {
         {{14}, "ffi", true},
         {{15, 28}, ",9", true},                  // the ends of the digit range
         {{13, 29, 10}, "\r\x1d\n", true},        // bytes just outside it pass as they are
+        // Latin letters the code page lacks become their plain letter, and
+        // a few signs the nearest it holds; the text is then not whole.
+        {{0x0142, 0x0141, 0x0111, 0x0110, 0x0127, 0x0126, 0x0131, 0x0167, 0x0166}, "lLdDhHitT", false},
+        {{0x0105, 0x0119, 0x0144, 0x015B, 0x017A, 0x017C}, "aenszz", false},  // ą ę ń ś ź ż
+        {{0x010D, 0x0159, 0x016F, 0x011B, 0x0151, 0x0171}, "crueou", false},  // č ř ů ě ő ű
+        {{0x0219, 0x021B, 0x0100}, "stA", false},                  // ș ț Ā
+        {{0x01D6, 0x1EBF, 0x1E66}, "\xFC\xEA\x8A", false},          // ǖ ế Ṧ: ü ê Š
+        {{'W', 'r', 'o', 'c', 0x0142, 'a', 'w'}, "Wroclaw", false},
+        {{0x2015, 0x201B, 0x2032, 0x201F, 0x2033}, "\x97''\"\"", false},
+        {{0x0138, 0x014A, 0x017F, 0x0180}, "", false},             // ĸ Ŋ ſ ƀ: no plain letter
         {{0}, "", false},
         {{0x4E2D}, "", false},                   // no 8-bit spelling: lost
         {{'a', 0x2192, 'b'}, "ab", false},

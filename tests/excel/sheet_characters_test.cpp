@@ -134,6 +134,25 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{"NoBreakSpaceAfterNumber", U"426\u00A0", true, U"", 426},
         CharCase{"NoBreakSpaceBetweenWords", U"Total\u00A0due", false, U"Total due"},
         CharCase{"TabBetweenWords", U"a\tb", false, U"a b"},
+        // Latin letters the code page lacks are written as their plain
+        // letter, and a few signs as the nearest it holds.
+        CharCase{"PolishLetters", U"Wrocław Gdańsk Łódź ś ż", false, U"Wroclaw Gdansk Lódz s z"},
+        CharCase{"CzechLetters", U"Plzeň řůě", false, U"Plzen rue"},
+        CharCase{"HungarianLetters", U"Győr ű", false, U"Gyor u"},
+        CharCase{"RomanianLetters", U"Iași Țară Ș", false, U"Iasi Tara S"},
+        CharCase{"StrokedAndDotlessLetters", U"ła Ła đa Đa ħa Ħa ıa ŧa Ŧa", false,
+                 U"la La da Da ha Ha ia ta Ta"},
+        CharCase{"PrimesAndBars", U"5′ 6″ ―‛x‟", false, U"5' 6\" —'x\""},
+        CharCase{"RespeltTextStaysText", U"1ě5", false, U"1e5"},
+        // Codes stay text; quantities stay numbers.
+        CharCase{"LeadingZeros", U"007", false, U"007"},
+        CharCase{"ZipCode", U"02134", false, U"02134"},
+        CharCase{"PartCode", U"13E1", false, U"13E1"},
+        CharCase{"LowerCasePartCode", U"1e5", false, U"1e5"},
+        CharCase{"Zero", U"0", true, U"", 0},
+        CharCase{"Fraction", U"0.5", true, U"", 0.5},
+        CharCase{"Exponent", U"1.5E+05", true, U"", 150000},
+        CharCase{"Negative", U"-3", true, U"", -3},
         // Bytes the code page leaves undefined would make readers refuse
         // the workbook.
         CharCase{"UndefinedBytes", U"a\u0081b \u008Dc \u008Fd \u0090e \u009Df", false, U"ab c d e f"}),

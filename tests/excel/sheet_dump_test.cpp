@@ -151,6 +151,38 @@ TEST(SheetDump, FontsOfTheCommonFamilies) {
     EXPECT_EQ(c.fontOf(mixed)["weight"], 400);
 }
 
+// A bullet from the Symbol font before Helvetica text: the cell's font is
+// the text's, since readers would draw its letters in Symbol's Greek. A
+// line of symbols only keeps the workbook's default font; the bullet stays
+// a bullet either way.
+TEST(SheetDump, SymbolBulletDoesNotChooseTheCellFont) {
+    testsupport::pdf_writer w;
+    testsupport::pdf_page p;
+    // The symbol fonts in their own encodings: \267 is Symbol's bullet, 4
+    // ZapfDingbats' check mark.
+    for (const char *f : {"Helvetica", "Helvetica-Bold", "Symbol", "ZapfDingbats"}) {
+        const std::string encoding = f[0] == 'H' ? " /Encoding /WinAnsiEncoding" : "";
+        const std::string dict = std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + f + encoding + " >>";
+        p.font_refs[f] = std::to_string(w.add_object(dict)) + " 0 R";
+    }
+    p.content = "BT /Symbol 10 Tf 72 700 Td (\\267) Tj /Helvetica-Bold 10 Tf ( ensure that by 2008) Tj ET\n"
+                "BT /Symbol 10 Tf 72 660 Td (\\267) Tj ET\n"
+                "BT /ZapfDingbats 10 Tf 72 620 Td (4) Tj /Helvetica 10 Tf ( done) Tj ET\n";
+    w.add_page(p);
+    const Converted c = convert(w.bytes());
+    ASSERT_TRUE(c.ok) << c.complaint;
+    const auto bullet = c.cell(0, 0), alone = c.cell(1, 0), check = c.cell(2, 0);
+    ASSERT_FALSE(bullet.is_null() || alone.is_null() || check.is_null()) << show(c);
+    EXPECT_EQ(bullet["value"], "\u2022 ensure that by 2008");
+    EXPECT_EQ(c.fontOf(bullet)["name"], "Arial");
+    EXPECT_EQ(c.fontOf(bullet)["weight"], 700);
+    EXPECT_EQ(alone["value"], "\u2022");
+    EXPECT_EQ(c.fontOf(alone)["name"], c.book["fonts"][0]["name"]);
+    EXPECT_EQ(check["value"], " done");  // the check mark has no place in cell text
+    EXPECT_EQ(c.fontOf(check)["name"], "Arial");
+    EXPECT_EQ(c.fontOf(check)["weight"], 400);
+}
+
 // A ruled table of three columns and three rows under a header row without
 // inner rules, whose title spans the columns. The header row is one table
 // cell merged over the three columns, holding the title; the three rows of
@@ -223,6 +255,36 @@ TEST(SheetDump, RuledTableWithMergedHeader) {
         EXPECT_EQ(c.sheet()["merged"].size(), 1u) << show(c);
         EXPECT_EQ(c.sheet()["nrows"], 4) << show(c);
     }
+}
+
+// A ruled table whose middle column, 11 points wide, holds numbers of three
+// digits in 8-point text squeezed to 80 %: the grid gives that column 3
+// characters, too few for "391" at 8 points (a reader would show "###" or
+// "4E+02"), so it is widened to 4. The other columns keep their widths.
+TEST(SheetDump, NarrowColumnHoldsItsNumbers) {
+    const std::vector<double> xs = {72, 152, 163, 243}, ys = {700, 680, 660, 640};
+    std::vector<Rule> rules;
+    for (double y : ys) rules.push_back({xs.front(), y, xs.back(), y});
+    for (double x : xs) rules.push_back({x, ys.front(), x, ys.back()});
+    std::string content = sheettest::rulesContent(rules);
+    const char *cells[3][3] = {{"North", "391", "fine"}, {"South", "7", "good"}, {"East", "402", "ok"}};
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < 3; ++col)
+            content += "80 Tz " + textAt(xs[col] + 1, ys[r] - 14, cells[r][col], 8) + "100 Tz\n";
+
+    const Converted c = convert(pagePdf(content), true);
+    ASSERT_TRUE(c.ok) << c.complaint;
+    const auto &cols = c.sheet()["cols"];
+    EXPECT_EQ(cols["0"]["width"], 24 * 256) << cols.dump();
+    EXPECT_EQ(cols["1"]["width"], 4 * 256) << cols.dump();
+    EXPECT_EQ(cols["2"]["width"], 24 * 256) << cols.dump();
+    for (int r = 0; r < 3; ++r) {
+        const auto cell = c.cell(r, 1);
+        ASSERT_FALSE(cell.is_null()) << show(c);
+        EXPECT_EQ(cell["type"], "number") << show(c);
+        EXPECT_EQ(c.fontOf(cell)["height"], 160);
+    }
+    EXPECT_TRUE(c.sheet()["merged"].empty()) << show(c);
 }
 
 // Text above a ruled table starts a column 8 points left of the table's inner

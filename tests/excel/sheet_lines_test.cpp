@@ -32,10 +32,17 @@ protected:
 
     // A one-word line of 10-point text from x0 on baseline `base`.
     TextLine *line(const std::string &text, double x0, double base, double charWidth = 5) {
-        const double x1 = x0 + charWidth * text.size();
+        return wordsLine({std::u32string(text.begin(), text.end())}, x0, base, charWidth);
+    }
+    // A line of words from x0, one character width apart.
+    TextLine *wordsLine(const std::vector<std::u32string> &words, double x0, double base,
+                        double charWidth = 5) {
         auto l = std::make_unique<TextLine>(nullptr, 0, base);
-        l->addWord(new TextWord(0, x0, x1, base - 9.5, base + 3.5, base, 10,
-                                std::u32string(text.begin(), text.end())));
+        for (const std::u32string &text : words) {
+            const double x1 = x0 + charWidth * text.size();
+            l->addWord(new TextWord(0, x0, x1, base - 9.5, base + 3.5, base, 10, text));
+            x0 = x1 + charWidth;
+        }
         l->coalesce();
         lines.push_back(std::move(l));
         return lines.back().get();
@@ -63,14 +70,52 @@ TEST_F(DumpLines, OneLineNumberIsANumber) {
 
 TEST_F(DumpLines, LinesOnOneVisualLineShareACell) {
     EXPECT_EQ(dump({line("Total", 12, 100), line("42", 50, 100.05)}), 1);
-    EXPECT_EQ(labelAt(0, 0), "Total 42 ");
+    EXPECT_EQ(labelAt(0, 0), "Total 42");
+}
+
+// A cell's text ends where its last character does: a character without a
+// spelling in cell text leaves no blank behind, and a line of such
+// characters only leaves an empty cell.
+TEST_F(DumpLines, CellTextEndsWithNoBlank) {
+    EXPECT_EQ(dump({wordsLine({U"Net", U"\u4E2D"}, 12, 100), wordsLine({U"\u4E2D"}, 12, 124),
+                    wordsLine({U"a", U"b"}, 12, 148)}),
+              3);
+    EXPECT_EQ(labelAt(0, 0), "Net");
+    EXPECT_EQ(labelAt(1, 0), "");
+    EXPECT_EQ(labelAt(2, 0), "a b");
+}
+
+// A number alone in its column widens the column to hold its text at the
+// cell's font size (10 points: a character a digit, and one of margin); a
+// number merged over columns, text, and a column wide enough already keep
+// their widths.
+TEST_F(DumpLines, NumberInItsOwnColumnWidensIt) {
+    // Columns 0: 10..20, 1: 20..30, 2: 30..40, 3: 40..300.
+    grid.edges = {10, 20, 30, 40, 300};
+    grid.columnCount = 4;
+    for (int col = 0; col < 3; ++col) sheet->set_column_width(col, 3);
+    sheet->set_column_width(3, 20);
+    const struct {
+        const char *text;
+        double xMin, xMax;  // of the run's group
+    } rows[] = {{"391", 10, 16}, {"1234567", 20, 27}, {"12345", 30, 100}, {"Total", 30, 38}, {"7654321", 40, 47}};
+    int row = 0;
+    for (const auto &r : rows) {
+        TextLine *l = line(r.text, r.xMin, 100 + 12 * row, 1);
+        EXPECT_EQ(page.dumpLines(sheet, &grid, row++, r.xMin, r.xMax, &l, 1), 1);
+    }
+    EXPECT_EQ(sheet->column_width(0), 4);   // "391": 3 + 1
+    EXPECT_EQ(sheet->column_width(1), 8);   // "1234567": 7 + 1
+    EXPECT_EQ(sheet->column_width(2), 3);   // "12345" merged over 2 and 3, "Total" text
+    EXPECT_EQ(sheet->column_width(3), 20);
+    EXPECT_NE(dynamic_cast<const xls_number_cell *>(sheet->cell_at(2, 2)), nullptr);
 }
 
 TEST_F(DumpLines, EachVisualLineIsARowAndDotsAreSkipped) {
     TextLine *dot = line(".", 12, 112, 0.2);
     EXPECT_EQ(dump({line("first", 12, 100), dot, line("second", 12, 124)}), 2);
-    EXPECT_EQ(labelAt(0, 0), "first ");
-    EXPECT_EQ(labelAt(1, 0), "second ");
+    EXPECT_EQ(labelAt(0, 0), "first");
+    EXPECT_EQ(labelAt(1, 0), "second");
     EXPECT_EQ(sheet->cell_count(), 2u);
 }
 
@@ -117,10 +162,10 @@ TEST_F(DumpLines, RowPastTheLastColumnLeavesItToTheTextMovedThere) {
     // Row 1: a range that ends in the last column itself.
     for (TextLine *l : {line("to the last", 2500, 100), line("moved", 2600, 100)})
         EXPECT_EQ(page.dumpLines(sheet, &grid, 1, l->xMin, l->xMax, &l, 1), 1);
-    EXPECT_EQ(labelAt(0, 250), "wide ");
-    EXPECT_EQ(labelAt(0, 255), "beyond ");
-    EXPECT_EQ(labelAt(1, 250), "to the last ");
-    EXPECT_EQ(labelAt(1, 255), "moved ");
+    EXPECT_EQ(labelAt(0, 250), "wide");
+    EXPECT_EQ(labelAt(0, 255), "beyond");
+    EXPECT_EQ(labelAt(1, 250), "to the last");
+    EXPECT_EQ(labelAt(1, 255), "moved");
     for (const xls_merged_range &m : sheet->merges())
         EXPECT_LT(m.last_column, 255) << m.first_column << ".." << m.last_column;
 }
@@ -131,8 +176,8 @@ TEST_F(DumpLines, LastRowTakesTheRowsBeyondUnmerged) {
     TextLine *wide = line("wide", 12, 100), *below = line("below", 110, 100);
     EXPECT_EQ(page.dumpLines(sheet, &grid, 16383, 10, 250, &wide, 1), 1);
     EXPECT_EQ(page.dumpLines(sheet, &grid, 16384, 110, 250, &below, 1), 1);
-    EXPECT_EQ(labelAt(16383, 0), "wide ");
-    EXPECT_EQ(labelAt(16383, 1), "below ");
+    EXPECT_EQ(labelAt(16383, 0), "wide");
+    EXPECT_EQ(labelAt(16383, 1), "below");
     EXPECT_TRUE(sheet->merges().empty());
 }
 

@@ -91,7 +91,7 @@ TEST_F(DumpRegion, CloseLineContinuesTheCell) {
     setEdges({10, 110});
     group({line("a", 10, 100, 100), line("b", 10, 100, 104), line("c", 10, 100, 116)});
     EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 2);
-    EXPECT_EQ(labelAt(0, 0), "a  b ");
+    EXPECT_EQ(labelAt(0, 0), "a  b");
     EXPECT_EQ(labelAt(1, 0), "c");
 }
 
@@ -159,8 +159,8 @@ TEST_F(DumpRegion, LineRunsStartTogether) {
     group(right);
     ASSERT_EQ(region.gridScore(), 0);
     EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 5), 7);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(labelAt(5 + i, 0), "left" + std::to_string(i) + " ");
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(labelAt(5 + i, 1), "right" + std::to_string(i) + " ");
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(labelAt(5 + i, 0), "left" + std::to_string(i));
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(labelAt(5 + i, 1), "right" + std::to_string(i));
 }
 
 // The grid has no edge where the right column begins, so the left column's
@@ -177,8 +177,8 @@ TEST_F(DumpRegion, LineRunColumnsDoNotOverlap) {
     ASSERT_EQ(region.gridScore(), 0);
     EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 6);
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(labelAt(i, 1), "left" + std::to_string(i) + " ");
-        EXPECT_EQ(labelAt(i, 2), "right" + std::to_string(i) + " ");
+        EXPECT_EQ(labelAt(i, 1), "left" + std::to_string(i));
+        EXPECT_EQ(labelAt(i, 2), "right" + std::to_string(i));
     }
     for (const xls_merged_range &m : sheet->merges())
         EXPECT_LT(m.last_column, 2) << "row " << m.first_row << ": " << m.first_column << ".." << m.last_column;
@@ -201,13 +201,13 @@ TEST_F(DumpRegion, SubRegionWrittenBetweenTheLines) {
     region.addGroup(std::move(g));
     ASSERT_EQ(region.gridScore(), 0);
     EXPECT_EQ(page.dumpRegion(sheet, &region, &grid, 0), 5);
-    EXPECT_EQ(labelAt(0, 0), "above ");
-    EXPECT_EQ(labelAt(1, 0), "still above ");
+    EXPECT_EQ(labelAt(0, 0), "above");
+    EXPECT_EQ(labelAt(1, 0), "still above");
     EXPECT_EQ(labelAt(2, 0), "s1");
     EXPECT_EQ(labelAt(2, 1), "s2");
     EXPECT_EQ(labelAt(3, 0), "s3");
     EXPECT_EQ(labelAt(3, 1), "s4");
-    EXPECT_EQ(labelAt(4, 0), "below ");
+    EXPECT_EQ(labelAt(4, 0), "below");
 }
 
 // Groups without lines (a table's columns before any text, say) write

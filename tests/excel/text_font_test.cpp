@@ -81,11 +81,27 @@ INSTANTIATE_TEST_SUITE_P(
         FontCase{"arial", "", 0, "f10", false, false},  // case-sensitive: no row, no flags
         FontCase{"", "", serif, "f20", false, false}));
 
+TEST(OutputFontTest, SymbolAndDingbatFontsAreMarked) {
+    const struct {
+        const char *name;
+        const char *embedded;
+        bool symbol;
+    } cases[] = {
+        {"Symbol", "", true},         {"CMSY10", "", true},           {"MathTechnical", "", true},
+        {"ZapfDingbats", "", true},   {"F3", "ABCDEF+Wingdings-Regular", true},
+        {"Webdings", "", true},       {"SymbolMT-Narrow", "", true},  // a row before Symbol's
+        {"Helvetica", "", false},     {"Times-Roman", "", false},     {"symbol", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(classifyOutputFont(c.name, c.embedded, 0).symbol, c.symbol) << c.name << " / " << c.embedded;
+}
+
 TEST(OutputFontTest, NoFontIsPlainF10) {
     const OutputFontClass r = classifyOutputFont(nullptr);
     EXPECT_EQ(r.fontCode, "f10");
     EXPECT_FALSE(r.bold);
     EXPECT_FALSE(r.italic);
+    EXPECT_FALSE(r.symbol);
 }
 
 // Base-14 fonts without descriptors classify by name; fonts with

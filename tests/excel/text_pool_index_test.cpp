@@ -1,7 +1,7 @@
-// Filing words in a pool against the bucket walk it replaces, on random
-// arrivals: ties, growth on both sides, all rotations, a stray word of
-// another rotation or a NaN edge now and then, and words taken out between
-// fillings. Every bucket must hold the same words in the same order.
+// Filing words in a pool against the straightforward bucket walk of
+// text_block_reference.h, on random arrivals: ties, growth on both sides,
+// all rotations, a stray word of another rotation or a NaN edge now and
+// then, and words taken out between fillings. Every bucket must hold the same words in the same order.
 #include "text_block_reference.h"
 
 #include "TextPool.h"

@@ -12,6 +12,27 @@
 
 namespace testsupport {
 
+namespace {
+
+// A text cell that ends with a blank (a space, a tab or a no-break space)
+// makes lookups and comparisons of its value fail; no workbook of the suite
+// may hold one. Returns the first such cell, or an empty text.
+std::string cell_ending_with_blank(const nlohmann::json &book) {
+    for (const auto &sheet : book["sheets"]) {
+        for (const auto &cell : sheet["cells"]) {
+            if (cell["type"] != "text") continue;
+            const std::string &text = cell["value"].get_ref<const std::string &>();
+            const bool no_break = text.size() >= 2 && text.compare(text.size() - 2, 2, "\xC2\xA0") == 0;
+            if (!text.empty() && (text.back() == ' ' || text.back() == '\t' || no_break))
+                return sheet["name"].get<std::string>() + " (" + cell["row"].dump() + ", " +
+                       cell["col"].dump() + "): \"" + text + "\"";
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
+
 oracle_result read_workbook(const std::string &path, text_reading reading) {
     oracle_result r;
     std::vector<std::string> command = {"/usr/bin/python3", TESTSUPPORT_DIR "/xls_dump.py"};
@@ -28,6 +49,8 @@ oracle_result read_workbook(const std::string &path, text_reading reading) {
     for (const auto &sheet : r.book["sheets"])
         for (const auto &fault : sheet["merge_faults"])
             r.complaint += sheet["name"].get<std::string>() + ": " + fault.get<std::string>() + "\n";
+    const std::string blank_end = cell_ending_with_blank(r.book);
+    if (!blank_end.empty()) r.complaint += "a text cell ends with a blank: " + blank_end + "\n";
     r.ok = r.complaint.empty();
     return r;
 }

@@ -164,6 +164,9 @@ TEST_F(Worksheet, RowHeightsAndColumnWidths)
     }
     EXPECT_EQ(rows, (std::vector<std::pair<int, int>>{{264, 0x80}, {300, 0xC0}}));
     EXPECT_EQ(widths, (std::vector<int>{3072}));
+    EXPECT_EQ(sheet.column_width(3), 12);
+    EXPECT_EQ(sheet.column_width(4), -1);
+    EXPECT_EQ(sheet.column_width(256), -1);
 }
 
 TEST_F(Worksheet, OutOfFormatValuesAreClampedOrRefused)

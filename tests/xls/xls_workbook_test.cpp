@@ -457,9 +457,9 @@ TEST(Workbook, ReadOnlyFolderAsUnprivilegedUser)
     EXPECT_TRUE(testsupport::read_workbook(rw + "/book.xls").ok);
 }
 
-// A disk that fills up while the file is written (the file-size limit of
-// the child stands in for it): an error, no stray temporary file, and the
-// old destination intact.
+// A disk that fills up while the file is written (a file-size limit on the
+// child makes it so): an error, no stray temporary file, and the old
+// destination intact.
 TEST(Workbook, FullDiskKeepsTheOldFile)
 {
     temp_dir dir;
