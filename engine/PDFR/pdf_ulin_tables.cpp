@@ -138,7 +138,7 @@ void sort_rules(std::vector<line_item> &lines) {
 // Row bounds of table t from its horizontal rules lines[i..end) (in order);
 // i is left at the first rule that is not horizontal.
 void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, std::size_t end, std::vector<double> &bounds) {
-    double last = 0.0;   // 0.0 means "no row yet", as the original did
+    double last = 0.0;   // 0.0: no bound yet, so the first run is never too close
     const std::size_t first = i;
     bool framed = false;
     while (i < end && horizontal(lines[i])) {
