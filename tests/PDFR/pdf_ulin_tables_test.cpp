@@ -28,7 +28,7 @@ std::vector<seg> base_grid() { return grid({100, 200, 300}, {100, 300, 500}, 100
 std::vector<seg> captioned_box() { return grid({100, 130, 320, 350}, {100, 200, 500}, 100, 500, 100, 350); }
 
 // Rule fragments of a form: a rule under a field on the left, one under the
-// amounts on the right crossing 0.72 of their box, short column rules above
+// amounts on the right crossing 0.72 of the box, short column rules above
 // and between them; no row crosses the box.
 std::vector<seg> form_fragments() {
     return {{149, 400, 361, 362}, {400, 1055, 387, 388}, {400, 402, 336, 361}, {400, 401, 363, 387},

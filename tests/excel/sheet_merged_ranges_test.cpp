@@ -176,10 +176,8 @@ TEST(MergedRanges, AmountsOverRuleFragmentsKeepTheirOwnCells) {
     const Converted c = amountsOverBars();
     ASSERT_TRUE(c.ok) << c.complaint;
     const char *amounts[] = {"1,314,000", "373,250", "940,750", "141,000", "799,750"};
-    for (int col = 0; col < 5; ++col) {
-        EXPECT_EQ(c.cell(1, col)["value"], amounts[col]) << show(c);
-        EXPECT_FALSE(c.merged(1, col, col + 1)) << show(c);
-    }
+    for (int col = 0; col < 5; ++col) EXPECT_EQ(c.cell(1, col)["value"], amounts[col]) << show(c);
+    for (const auto &m : c.sheet()["merged"]) EXPECT_FALSE(m[0] <= 1 && 1 < m[1]) << "a range over the amounts: " << show(c);
 }
 
 // Under a rule across their box the bars are a table, whose first cell is
