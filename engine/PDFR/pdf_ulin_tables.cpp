@@ -139,6 +139,8 @@ void sort_rules(std::vector<line_item> &lines) {
 // i is left at the first rule that is not horizontal.
 void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, std::size_t end, std::vector<double> &bounds) {
     double last = 0.0;   // 0.0: no bound yet, so the first run is never too close
+    const std::size_t first = i;
+    bool framed = false;
     while (i < end && horizontal(lines[i])) {
         const line_item &f = lines[i];
         const double x0 = f.xMin, s = f.yMin + f.yMax;
@@ -152,8 +154,10 @@ void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, 
             else
                 x1 = std::max(x1, l.xMax);
         }
+        framed = framed || (!gap && x1 - x0 > 0.8 * (t.xMax - t.xMin));
         // Rules under a header that spans some columns cover only those:
-        // more than half the width makes a bound.
+        // more than half the width makes a bound, in a table that a row
+        // across more than 0.8 of its width frames.
         if (x1 - x0 > 0.5 * (t.xMax - t.xMin) && !gap && (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
             bounds.push_back(s / 2);
             last = s / 2;
@@ -161,6 +165,13 @@ void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, 
             for (std::size_t m = i; m < j; ++m) lines[m].id = 0;
         }
         i = j;
+    }
+    // Without such a row the rules are fragments (a form's rules under and
+    // beside its fields): the box around them is no table, and text in the
+    // open beside them is no cell.
+    if (!framed) {
+        bounds.clear();
+        for (std::size_t m = first; m < i; ++m) lines[m].id = 0;
     }
 }
 

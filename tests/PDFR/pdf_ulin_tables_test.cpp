@@ -27,6 +27,20 @@ std::vector<seg> base_grid() { return grid({100, 200, 300}, {100, 300, 500}, 100
 // width, and a full-height column rule at 200.
 std::vector<seg> captioned_box() { return grid({100, 130, 320, 350}, {100, 200, 500}, 100, 500, 100, 350); }
 
+// Rule fragments of a form: a rule under a field on the left, one under the
+// amounts on the right crossing 0.72 of the box, short column rules above
+// and between them; no row crosses the box.
+std::vector<seg> form_fragments() {
+    return {{149, 400, 361, 362}, {400, 1055, 387, 388}, {400, 402, 336, 361}, {400, 401, 363, 387},
+            {400, 401, 388, 411}, {511, 513, 336, 361}, {512, 512, 363, 387}};
+}
+
+// Three full-height column rules, a row rule from the left edge to rowEnd
+// and a short one on from there, lower down.
+std::vector<seg> columns_and_a_row(double rowEnd) {
+    return with(grid({}, {100, 300, 500}, 100, 500, 100, 300), {{100, rowEnd, 200, 200}, {rowEnd, 500, 300, 300}});
+}
+
 struct table_case {
     const char *name;
     std::vector<seg> rules;
@@ -45,6 +59,11 @@ std::vector<table_case> cases() {
         {"rows_5px_apart_second_run_rejected", with(base_grid(), {{100, 500, 105, 105}}), 1, 3, 3, 1},
         {"row_of_exactly_half_the_width_rejected", with(base_grid(), {{100, 300, 250, 250}}), 1, 3, 3, 1},
         {"row_longer_than_half_the_width_accepted", with(base_grid(), {{100, 301, 250, 250}}), 1, 4, 3, 0},
+        // Shorter rows are bounds only beside one across 0.8 of the width.
+        {"rows_of_at_most_0_8_the_width_alone_make_no_table", columns_and_a_row(420), 1, 0, 0, 5},
+        {"row_over_0_8_the_width_frames_a_table", columns_and_a_row(421), 1, 3, 3, 1},
+        {"form_fragments_without_a_row_across_make_no_table", form_fragments(), 1, 0, 0, 7},
+        {"form_fragments_under_a_row_across_make_a_table", with(form_fragments(), {{149, 1055, 336, 336}}), 1, 3, 4, 1},
         {"column_ending_10px_above_bottom_rejected", with(base_grid(), {{400, 400, 150, 290}}), 1, 3, 3, 1},
         {"column_ending_9px_above_bottom_accepted", with(base_grid(), {{400, 400, 150, 291}}), 1, 3, 4, 0},
         {"column_starting_10px_below_top_rejected", with(base_grid(), {{400, 400, 110, 250}}), 1, 3, 3, 1},

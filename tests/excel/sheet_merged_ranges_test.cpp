@@ -152,24 +152,39 @@ TEST(MergedRanges, LinesOverlappingInARowKeepTheirOwnRanges) {
     EXPECT_TRUE(c.merged(2, 2, 3)) << show(c);
 }
 
-// Five amounts in one text row over a few bars, the bars taken for a table
-// whose first cell is joined over two rows and reaches into the grid column
-// of the second: the second amount keeps a cell of its own beside it.
-TEST(MergedRanges, AmountBesideACellJoinedOverRowsKeepsItsCell) {
-    std::string content =
-        "q 0.1 0 0 0.1 0 0 cm\n"
-        "1920.6 6183.6 9.59766 120 re f\n"
-        "2455.2 6183.6 9.60156 120 re f\n"
-        "715.801 6178.8 1204.8 4.80078 re f\n"
-        "1923 6061.2 4.80078 112.199 re f\n"
-        "2457.6 6061.2 4.79688 112.199 re f\n"
-        "1923 6056.4 3145.2 4.79688 re f\n"
-        "1923 5943.6 4.80078 112.797 re f\n"
-        "Q\n";
+// A title and five amounts in one text row over seven thin bars: rule
+// fragments of a form, none of them across the amounts' box. `above` adds
+// content drawn first, in the bars' coordinates (tenths of a point).
+Converted amountsOverBars(const std::string &above = "") {
+    std::string content = "q 0.1 0 0 0.1 0 0 cm\n" + above +
+                          "1920.6 6183.6 9.59766 120 re f\n"
+                          "2455.2 6183.6 9.60156 120 re f\n"
+                          "715.801 6178.8 1204.8 4.80078 re f\n"
+                          "1923 6061.2 4.80078 112.199 re f\n"
+                          "2457.6 6061.2 4.79688 112.199 re f\n"
+                          "1923 6056.4 3145.2 4.79688 re f\n"
+                          "1923 5943.6 4.80078 112.797 re f\n"
+                          "Q\n";
     content += sheettest::textAt(189.06, 691.668, "Sample Non-Profit Indirect Cost Rate Proposal", 10.02);
     content += "BT /F1 7.98 Tf 71.5801 607.92 Td [(     1,314,000 )-7.01216( )-262.993(  )-6789.74(     373,250 )"
                "-473.994(        940,750 )-578.987(     141,000 )-7.00604( )-188(        799,750 )-7( )] TJ ET\n";
-    const Converted c = sheettest::convert(sheettest::pagePdf(content), true);
+    return sheettest::convert(sheettest::pagePdf(content), true);
+}
+
+// The fragments make no table: each amount keeps a cell of its own.
+TEST(MergedRanges, AmountsOverRuleFragmentsKeepTheirOwnCells) {
+    const Converted c = amountsOverBars();
+    ASSERT_TRUE(c.ok) << c.complaint;
+    const char *amounts[] = {"1,314,000", "373,250", "940,750", "141,000", "799,750"};
+    for (int col = 0; col < 5; ++col) EXPECT_EQ(c.cell(1, col)["value"], amounts[col]) << show(c);
+    for (const auto &m : c.sheet()["merged"]) EXPECT_FALSE(m[0] <= 1 && 1 < m[1]) << "a range over the amounts: " << show(c);
+}
+
+// Under a rule across their box the bars are a table, whose first cell is
+// joined over two rows and reaches into the grid column of the second: the
+// second amount keeps a cell of its own beside it.
+TEST(MergedRanges, AmountBesideACellJoinedOverRowsKeepsItsCell) {
+    const Converted c = amountsOverBars("715.801 6298.8 4352.4 4.8 re f\n");
     ASSERT_TRUE(c.ok) << c.complaint;
     EXPECT_EQ(c.cell(1, 0)["value"], "1,314,000") << show(c);
     EXPECT_EQ(c.cell(1, 1)["value"], "373,250") << show(c);
