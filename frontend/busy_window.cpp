@@ -34,6 +34,8 @@ GaugeProcessControl::~GaugeProcessControl()
 {
     if (gaugeRunning())
         endGauge();
+    // Gone while gaugeAtExit_, which the gauge's end resets, still exists.
+    gauge_.reset();
 }
 
 QString GaugeProcessControl::besideFrontEnd()
@@ -55,6 +57,9 @@ void GaugeProcessControl::show(int intervalMs, const QString &title, const QStri
     TieToFrontEnd(*gauge_);
     gaugeTitle_ = title;
     gaugeAtExit_.reset();
+    // Once reaped, the gauge's number may go to another process, which the
+    // exit must never signal.
+    QObject::connect(gauge_.get(), &QProcess::finished, gauge_.get(), [this] { gaugeAtExit_.reset(); });
     gauge_->start();
     if (!gauge_->waitForStarted(bounds_.appearMs))
         return;

@@ -8,7 +8,8 @@
 // class, so a window of another program with the same title is never touched.
 // All waits block the calling thread, as the busy window's closing run does,
 // and all of them are bounded. The gauge ends with the front end, however the
-// front end ends (child_ending.h, exit_cleanup.h).
+// front end ends (child_ending.h, exit_cleanup.h); a gauge that has ended
+// leaves nothing to do at the exit.
 #pragma once
 
 #include "exit_cleanup.h"

@@ -35,6 +35,16 @@ void TieToFrontEnd(QProcess &child)
     const pid_t frontEnd = ::getpid();
     // Runs in the child between fork and exec: async-signal-safe calls only.
     child.setChildProcessModifier([frontEnd] {
+        // A front end started with SIGTERM ignored or blocked would pass that
+        // on, and the child would never see its parent-death signal.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigemptyset(&byDefault.sa_mask);
+        ::sigaction(SIGTERM, &byDefault, nullptr);
+        sigset_t term;
+        sigemptyset(&term);
+        sigaddset(&term, SIGTERM);
+        ::sigprocmask(SIG_UNBLOCK, &term, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != frontEnd)
             ::_exit(127);

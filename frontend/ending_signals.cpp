@@ -6,17 +6,21 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <iterator>
 
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGINT,  SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
+                            SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr size_t kSignalCount = std::size(kSignals);
 
 int pipeEnds[2] = {-1, -1};
 pid_t handlingProcess = 0;
-volatile sig_atomic_t firstSignal = 0;
+// The handler may run on any of the program's threads, two at once.
+std::atomic<int> firstSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler sets it");
 struct sigaction previous[kSignalCount];
 bool installed[kSignalCount];
 
@@ -26,8 +30,8 @@ void onSignal(int number)
     if (::getpid() != handlingProcess)
         return;
     const int savedErrno = errno;
-    if (firstSignal == 0)
-        firstSignal = number;
+    int none = 0;
+    firstSignal.compare_exchange_strong(none, number);
     const char byte = static_cast<char>(number);
     [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
     errno = savedErrno;
@@ -47,6 +51,8 @@ EndingSignals::EndingSignals(QObject *parent) : QObject(parent)
     struct sigaction action {};
     action.sa_handler = &onSignal;
     sigemptyset(&action.sa_mask);
+    for (const int number : kSignals)
+        sigaddset(&action.sa_mask, number);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < kSignalCount; ++i) {
         installed[i] = ::sigaction(kSignals[i], nullptr, &previous[i]) == 0 && previous[i].sa_handler != SIG_IGN

@@ -1,10 +1,15 @@
-// SIGTERM, SIGINT and SIGHUP as a request to end in order. The handler only
+// The signals that end a process by default and can be caught (SIGTERM,
+// SIGINT, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+// SIGXFSZ, SIGVTALRM, SIGPROF) as a request to end in order. The handler only
 // notes the signal and writes a byte to a pipe; the event loop reads it and
 // emits endRequested(), so the program ends its work outside the handler.
+// While the handler runs, the other signals of the list wait.
 //
 // A signal that was ignored when the program started (nohup, a background
 // job) stays ignored. One object at a time, made after the application
-// object; it puts the previous actions back when it goes. GUI thread only.
+// object and before any window (a window's start-up may show a box, whose
+// loop reads the pipe too); it puts the previous actions back when it goes.
+// GUI thread only.
 #pragma once
 
 #include <QObject>

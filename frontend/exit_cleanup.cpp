@@ -46,3 +46,10 @@ void ExitCleanup::runAll()
         cleanup->action_();
     }
 }
+
+std::size_t ExitCleanup::pending()
+{
+    const std::vector<ExitCleanup *> &cleanups = registered();
+    return static_cast<std::size_t>(
+        std::count_if(cleanups.begin(), cleanups.end(), [](const ExitCleanup *cleanup) { return !cleanup->done_; }));
+}

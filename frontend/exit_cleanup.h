@@ -9,6 +9,7 @@
 // thread only.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 class ExitCleanup {
@@ -21,6 +22,9 @@ public:
     // Runs every registered action that has not run yet, latest first. The
     // exit handler calls it; so may a test.
     static void runAll();
+
+    // How many registered actions have not run yet.
+    static std::size_t pending();
 
 private:
     std::function<void()> action_;

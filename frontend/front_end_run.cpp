@@ -9,14 +9,26 @@
 
 int RunFrontEnd(MainWindowContext context)
 {
-    // Before the window, which may already show a box or make its folder.
+    // Connected before the window is made: its start-up may show a box, and
+    // a signal read by the box's loop must end that loop too.
     EndingSignals endings;
-    auto window = std::make_unique<TfrmMain>(std::move(context));
-    QObject::connect(&endings, &EndingSignals::endRequested, window.get(), &TfrmMain::EndNow);
-    window->show();
-    // A signal handled while the window started (its error box) has ended
-    // every loop but this one, which would start afresh.
-    const int code = endings.received() ? 0 : QApplication::exec();
+    std::unique_ptr<TfrmMain> window;
+    QObject::connect(&endings, &EndingSignals::endRequested, [&window] {
+        if (window)
+            window->EndNow();
+        else
+            QCoreApplication::exit(0);
+    });
+    window = std::make_unique<TfrmMain>(std::move(context));
+    // A signal that came while the window started has ended every loop but
+    // this one, which would start afresh.
+    int code = 0;
+    if (endings.received()) {
+        window->EndNow();
+    } else {
+        window->show();
+        code = QApplication::exec();
+    }
     window.reset();
     endings.endAsReceived();
     return code;

@@ -154,11 +154,21 @@ QString PrivateTempFolder::path()
     for (int attempt = 0; attempt < 3 && folder.isEmpty(); ++attempt) {
         const QString made = makeUniqueFolder(base, folderTemplate);
         if (made.isEmpty()) return folder;
-        const int dirFd = ::open(QFile::encodeName(made).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (dirFd < 0) continue;
-        lockFd = takeLock(dirFd, true);
-        ::close(dirFd);
-        if (lockFd >= 0) folder = made;
+        const QByteArray madeName = QFile::encodeName(made);
+        const int dirFd = ::open(madeName.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (dirFd >= 0) {
+            lockFd = takeLock(dirFd, true);
+            // A lock file that could not be locked (no flock on this file
+            // system) would keep the folder.
+            if (lockFd < 0) ::unlinkat(dirFd, lockName, 0);
+            ::close(dirFd);
+        }
+        if (lockFd >= 0)
+            folder = made;
+        else
+            // Made by this call and held by nobody: where flock fails, no
+            // sweep would ever take it.
+            ::rmdir(madeName.constData());
     }
     if (!folder.isEmpty()) removalAtExit = std::make_unique<ExitCleanup>([this] { remove(); });
     return folder;

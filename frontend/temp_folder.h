@@ -47,7 +47,9 @@ public:
     const QString &tempPath() const { return base; }
 
     // The folder, made now when it does not exist yet; empty when it cannot
-    // be made (the temporary path is unusable).
+    // be made (the temporary path is unusable) or its lock cannot be held (no
+    // flock on that file system): a folder made without its lock is removed
+    // at once.
     QString path();
 
     // A path for the working copy of `sourcePath`: the source's file name in

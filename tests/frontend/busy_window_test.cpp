@@ -1,6 +1,7 @@
 // The busy-window control with the real QuorvinGauge, each test on its own
 // virtual X server.
 #include "busy_window.h"
+#include "exit_cleanup.h"
 #include "frontend_test_support.h"
 #include "process_ended.h"
 #include "scoped_env.h"
@@ -11,11 +12,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 
+#include <signal.h>
+
 #include <chrono>
+#include <cstddef>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -185,6 +190,27 @@ TEST(BusyWindow, GaugeThatCannotStartIsNotReported)
     control.close(kTitle);
     EXPECT_LT(clock.elapsed(), 2000);
     EXPECT_EQ(control.lastGauge()->error(), QProcess::FailedToStart);
+}
+
+// Once a gauge has ended and been reaped its number may go to another
+// process, which the exit's clean-up must never signal.
+TEST(BusyWindow, EndedGaugeLeavesNothingForTheExit)
+{
+    const std::size_t before = ExitCleanup::pending();
+    GaugeProcessControl control(QStringLiteral(QUORVIN_GAUGE));
+    control.show(10, kTitle, kConverting);
+    EXPECT_EQ(ExitCleanup::pending(), before + 1);
+    control.close(kTitle);
+    EXPECT_EQ(ExitCleanup::pending(), before) << "after a close";
+
+    // One that ends by itself is seen on the event loop.
+    control.show(10, kTitle, kConverting);
+    ASSERT_EQ(ExitCleanup::pending(), before + 1);
+    ::kill(static_cast<pid_t>(control.lastGauge()->processId()), SIGKILL);
+    QDeadlineTimer deadline(5000);
+    while (ExitCleanup::pending() != before && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(ExitCleanup::pending(), before) << "after it ended by itself";
 }
 
 TEST(BusyWindow, SecondCloseIsHarmless)

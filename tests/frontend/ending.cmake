@@ -2,7 +2,7 @@
 # end in every way, with a document pending and a conversion running, on
 # virtual X servers.
 add_executable(frontend_ending_tests ${CMAKE_CURRENT_LIST_DIR}/ending_test.cpp)
-target_link_libraries(frontend_ending_tests PRIVATE frontend_logic qt_test_main Qt6::Test)
+target_link_libraries(frontend_ending_tests PRIVATE frontend_test_support qt_test_main)
 quorvin_offscreen_tests(frontend_ending_tests "frontend.ending.")
 
 add_executable(frontend_ending_driver ${CMAKE_CURRENT_LIST_DIR}/ending_driver.cpp)

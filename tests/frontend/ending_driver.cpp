@@ -4,9 +4,11 @@
 //
 // Command line: [PDF PASSWORD [convert]]. With a PDF, the user adds that
 // protected document with its password, keeps the default options and, with
-// "convert", starts the batch. "added" is printed once the document is in
-// the list, its working copy written; "started" once the window is up when
-// there is nothing to add. Settings go to $HOME.
+// "convert", starts the batch; the boxes are answered in the user's place.
+// "added" is printed once the document is in the list, its working copy
+// written; "started" once the window is up when there is nothing to add.
+// Without a PDF the message boxes are the real ones, so that a box of the
+// start-up stays up. Settings go to $HOME.
 #include "busy_window.h"
 #include "front_end_run.h"
 #include "frm_Main.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -51,7 +54,9 @@ int main(int argc, char **argv)
     const QString password = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const bool convert = argc > 3 && std::strcmp(argv[3], "convert") == 0;
 
-    ScriptedMessages messages;
+    std::optional<ScriptedMessages> messages;
+    if (!pdf.isEmpty())
+        messages.emplace();
     ScriptedDialogs dialogs;
     dialogs.scripts.push_back([password](QDialog &dialog) {
         dynamic_cast<TfrmPassword &>(dialog).EPwd->setText(password);

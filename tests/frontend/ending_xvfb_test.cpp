@@ -20,10 +20,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <functional>
@@ -38,6 +40,9 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string progressTitle = "Quorvin PDF to Excel - Progress";
+// Every box of the front end is captioned with the application's title.
+const std::string boxCaption = "Quorvin PDF to Excel";
+const std::string driverClass = "frontend_ending_driver";
 const QString folderPrefix = QStringLiteral("{6CFF257C-443C-49E1-86D4-BDA59EE5E383}-");
 
 // Waits until `done` holds, at most `bound`.
@@ -150,16 +155,43 @@ private:
     QByteArray display_;
 };
 
-enum class Ending { Sigterm, Sigint, Sighup, XServerEnded, Sigkill };
+// What the front end is doing when it is told to end.
+enum class Pending {
+    Copy,        // a protected document's working copy is on disk
+    Conversion,  // and it is being converted: busy window and converter up
+    StartUpBox,  // its start-up shows a box (the temporary path is unusable)
+};
+
+// How the test ends the front end: by this signal, or by ending its X server.
+constexpr int kXServerEnds = 0;
 
 struct EndingCase {
     const char *name;
-    Ending ending;
-    bool converting;
+    int ending;  // a signal number, or kXServerEnds
+    Pending pending;
     bool converterIgnoresSigterm = false;
+    bool startedWithSigtermIgnored = false;  // as by a launcher or service wrapper
 };
 
 void PrintTo(const EndingCase &c, std::ostream *os) { *os << c.name; }
+
+// The driver with every signal at its default action, as a program started
+// from a terminal has them (a shell starts background jobs, the test among
+// them perhaps, with SIGINT and SIGQUIT ignored); SIGTERM ignored when asked;
+// no core file.
+void startDriver(QProcess &process, const QStringList &arguments, bool sigtermIgnored = false)
+{
+    QStringList envArguments{QStringLiteral("--default-signal")};
+    if (sigtermIgnored)
+        envArguments << QStringLiteral("--ignore-signal=TERM");
+    envArguments << QStringLiteral(ENDING_DRIVER) << arguments;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setChildProcessModifier([] {
+        const struct rlimit noCore {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+    });
+    process.start(QStringLiteral("env"), envArguments);
+}
 
 class FrontEndEnding : public ::testing::TestWithParam<EndingCase> {
 protected:
@@ -178,8 +210,7 @@ protected:
     void startAndEndTheNextFrontEnd()
     {
         QProcess next;
-        next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        next.start(QStringLiteral(ENDING_DRIVER), {});
+        startDriver(next, {});
         ASSERT_TRUE(next.waitForStarted());
         ASSERT_EQ(readUntil(next, "started", 30s), "started\n");
         EXPECT_EQ(ourFolders(), QStringList()) << "left after the next front end started";
@@ -196,11 +227,10 @@ TEST_P(FrontEndEnding, LeavesNothingBehind)
 {
     const EndingCase &c = GetParam();
     std::optional<OwnXServer> ownServer;
-    if (c.ending == Ending::XServerEnded) {
+    if (c.ending == kXServerEnds) {
         ownServer.emplace();
         ASSERT_FALSE(ownServer->display().isEmpty()) << "no X server of the test's own";
     }
-    const QString pdf = protectedPdf();
     const FakeEngineScript script(dir_.filePath(QStringLiteral("script")));
     QStringList steps{"sleep 60000", "dest BIFF"};
     if (c.converterIgnoresSigterm)
@@ -210,21 +240,33 @@ TEST_P(FrontEndEnding, LeavesNothingBehind)
     {
         const testsupport::ScopedEnv display("DISPLAY", ownServer ? ownServer->display().constData()
                                                                   : qgetenv("DISPLAY").constData());
+        const bool box = c.pending == Pending::StartUpBox;
         QProcess frontEnd;
-        frontEnd.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        frontEnd.start(QStringLiteral(ENDING_DRIVER), {pdf, "pw", c.converting ? "convert" : "keep"});
+        if (box) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("TMPDIR"), dir_.filePath(QStringLiteral("gone")));
+            frontEnd.setProcessEnvironment(environment);
+            startDriver(frontEnd, {});
+        } else {
+            startDriver(frontEnd, {protectedPdf(), "pw", c.pending == Pending::Conversion ? "convert" : "keep"},
+                        c.startedWithSigtermIgnored);
+        }
         ASSERT_TRUE(frontEnd.waitForStarted());
-        ASSERT_EQ(readUntil(frontEnd, "added", 30s), "added\n");
-
-        // The working copy is on disk.
-        const QStringList folders = ourFolders();
-        ASSERT_EQ(folders.size(), 1);
-        QDirIterator copies(QDir::tempPath() + QLatin1Char('/') + folders[0], {"secret report.pdf"}, QDir::Files,
-                            QDirIterator::Subdirectories);
-        ASSERT_TRUE(copies.hasNext()) << "no working copy";
 
         std::vector<Process> children;
-        if (c.converting) {
+        if (box) {
+            ASSERT_TRUE(x11test::waitForWindow(boxCaption, driverClass, frontEnd.processId(), 30s).match)
+                << "no start-up box";
+        } else {
+            ASSERT_EQ(readUntil(frontEnd, "added", 30s), "added\n");
+            // The working copy is on disk.
+            const QStringList folders = ourFolders();
+            ASSERT_EQ(folders.size(), 1);
+            QDirIterator copies(QDir::tempPath() + QLatin1Char('/') + folders[0], {"secret report.pdf"},
+                                QDir::Files, QDirIterator::Subdirectories);
+            ASSERT_TRUE(copies.hasNext()) << "no working copy";
+        }
+        if (c.pending == Pending::Conversion) {
             const auto both = [&] {
                 children = childrenOf(frontEnd.processId());
                 bool gauge = false, converter = false;
@@ -240,37 +282,24 @@ TEST_P(FrontEndEnding, LeavesNothingBehind)
             EXPECT_TRUE(childrenOf(frontEnd.processId()).empty());
         }
 
-        switch (c.ending) {
-        case Ending::Sigterm: ::kill(static_cast<pid_t>(frontEnd.processId()), SIGTERM); break;
-        case Ending::Sigint: ::kill(static_cast<pid_t>(frontEnd.processId()), SIGINT); break;
-        case Ending::Sighup: ::kill(static_cast<pid_t>(frontEnd.processId()), SIGHUP); break;
-        case Ending::Sigkill: ::kill(static_cast<pid_t>(frontEnd.processId()), SIGKILL); break;
-        case Ending::XServerEnded: ownServer->stop(); break;
-        }
+        if (c.ending == kXServerEnds)
+            ownServer->stop();
+        else
+            ::kill(static_cast<pid_t>(frontEnd.processId()), c.ending);
         ASSERT_TRUE(frontEnd.waitForFinished(30000)) << "the front end did not end";
-        switch (c.ending) {
-        case Ending::Sigterm:
-        case Ending::Sigint:
-        case Ending::Sighup:
+        if (c.ending != kXServerEnds) {
             // It ended its work, then itself by the signal it was sent.
             EXPECT_EQ(frontEnd.exitStatus(), QProcess::CrashExit);
-            EXPECT_EQ(frontEnd.exitCode(), c.ending == Ending::Sigterm ? SIGTERM
-                                           : c.ending == Ending::Sigint ? SIGINT
-                                                                        : SIGHUP);
-            break;
-        case Ending::Sigkill:
-            EXPECT_EQ(frontEnd.exitStatus(), QProcess::CrashExit);
-            EXPECT_EQ(frontEnd.exitCode(), SIGKILL);
-            break;
-        case Ending::XServerEnded: break;
+            EXPECT_EQ(frontEnd.exitCode(), c.ending);
         }
 
         for (const Process &child : children)
             EXPECT_TRUE(waitUntil([&] { return !running(child); }, 10s)) << "left running: " << child.program.constData();
         if (!ownServer) {
             EXPECT_TRUE(x11test::waitForNoWindow(progressTitle, "QuorvinGauge", 5s)) << "a busy window is left";
+            EXPECT_TRUE(x11test::waitForNoWindow(boxCaption, driverClass, 5s)) << "a box is left";
         }
-        if (c.ending != Ending::Sigkill) {
+        if (c.ending != SIGKILL) {
             EXPECT_EQ(ourFolders(), QStringList()) << "the front end left its folder";
         }
     }
@@ -279,17 +308,24 @@ TEST_P(FrontEndEnding, LeavesNothingBehind)
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, FrontEndEnding,
-    ::testing::Values(EndingCase{"SigtermWithACopyPending", Ending::Sigterm, false},
-                      EndingCase{"SigtermDuringAConversion", Ending::Sigterm, true},
-                      EndingCase{"SigtermDuringAConversionThatIgnoresIt", Ending::Sigterm, true, true},
-                      EndingCase{"SigintWithACopyPending", Ending::Sigint, false},
-                      EndingCase{"SigintDuringAConversion", Ending::Sigint, true},
-                      EndingCase{"SighupWithACopyPending", Ending::Sighup, false},
-                      EndingCase{"SighupDuringAConversion", Ending::Sighup, true},
-                      EndingCase{"XServerEndedWithACopyPending", Ending::XServerEnded, false},
-                      EndingCase{"XServerEndedDuringAConversion", Ending::XServerEnded, true},
-                      EndingCase{"SigkillWithACopyPending", Ending::Sigkill, false},
-                      EndingCase{"SigkillDuringAConversion", Ending::Sigkill, true}),
+    ::testing::Values(EndingCase{"SigtermWithACopyPending", SIGTERM, Pending::Copy},
+                      EndingCase{"SigtermDuringAConversion", SIGTERM, Pending::Conversion},
+                      EndingCase{"SigtermDuringAConversionThatIgnoresIt", SIGTERM, Pending::Conversion, true},
+                      EndingCase{"SigtermWhileTheStartUpBoxIsUp", SIGTERM, Pending::StartUpBox},
+                      EndingCase{"SigintWithACopyPending", SIGINT, Pending::Copy},
+                      EndingCase{"SigintDuringAConversion", SIGINT, Pending::Conversion},
+                      EndingCase{"SighupWithACopyPending", SIGHUP, Pending::Copy},
+                      EndingCase{"SighupDuringAConversion", SIGHUP, Pending::Conversion},
+                      EndingCase{"SigquitWithACopyPending", SIGQUIT, Pending::Copy},
+                      EndingCase{"SigquitDuringAConversion", SIGQUIT, Pending::Conversion},
+                      EndingCase{"Sigusr1WithACopyPending", SIGUSR1, Pending::Copy},
+                      EndingCase{"SigpipeWithACopyPending", SIGPIPE, Pending::Copy},
+                      EndingCase{"XServerEndedWithACopyPending", kXServerEnds, Pending::Copy},
+                      EndingCase{"XServerEndedDuringAConversion", kXServerEnds, Pending::Conversion},
+                      EndingCase{"SigkillWithACopyPending", SIGKILL, Pending::Copy},
+                      EndingCase{"SigkillDuringAConversion", SIGKILL, Pending::Conversion},
+                      EndingCase{"SigkillDuringAConversionStartedWithSigtermIgnored", SIGKILL,
+                                 Pending::Conversion, false, true}),
     NamedCase());
 
 }  // namespace

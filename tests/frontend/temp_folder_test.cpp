@@ -21,16 +21,39 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <vector>
 
 using testsupport::read_file;
 using testsupport::temp_dir;
 using testsupport::write_file;
+
+namespace {
+
+// Makes flock fail as on a file system without it (see below).
+bool flockFails = false;
+
+}  // namespace
+
+// Stands in for the C library's own, which it calls unless told to fail.
+extern "C" int flock(int fd, int operation) noexcept
+{
+    if (flockFails) {
+        errno = ENOLCK;
+        return -1;
+    }
+    return static_cast<int>(::syscall(SYS_flock, fd, operation));
+}
 
 namespace {
 
@@ -203,6 +226,67 @@ TEST(TempFolder, HoldsTheLockOfItsFolderWhileItLives)
     }
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+// Why the lock of a folder just made cannot be held.
+enum class LockFails {
+    NoFlock,           // a file system without flock
+    NoDescriptorLeft,  // the folder cannot be opened
+};
+
+struct LocklessCase {
+    const char *name;
+    LockFails why;
+};
+
+// Every descriptor the process may still open, taken while it lives.
+class DescriptorsUsedUp {
+public:
+    DescriptorsUsedUp()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &before_);
+        struct rlimit fewer = before_;
+        fewer.rlim_cur = std::min<rlim_t>(before_.rlim_cur, 256);
+        ::setrlimit(RLIMIT_NOFILE, &fewer);
+        for (int fd; (fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0)) >= 0;) taken_.push_back(fd);
+    }
+    ~DescriptorsUsedUp()
+    {
+        for (const int fd : taken_) ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &before_);
+    }
+    DescriptorsUsedUp(const DescriptorsUsedUp &) = delete;
+    DescriptorsUsedUp &operator=(const DescriptorsUsedUp &) = delete;
+
+private:
+    struct rlimit before_ {};
+    std::vector<int> taken_;
+};
+
+void PrintTo(const LocklessCase &c, std::ostream *os) { *os << c.name; }
+
+class FolderWithoutItsLock : public ::testing::TestWithParam<LocklessCase> {};
+
+TEST_P(FolderWithoutItsLock, IsNotMadeAndNothingIsLeft)
+{
+    temp_dir base;
+    PrivateTempFolder folder(QString::fromStdString(base.path()));
+    QString path;
+    if (GetParam().why == LockFails::NoFlock) {
+        flockFails = true;
+        path = folder.path();
+        flockFails = false;
+    } else {
+        const DescriptorsUsedUp usedUp;
+        path = folder.path();
+    }
+    EXPECT_EQ(path, QString());
+    EXPECT_EQ(entries_of(QString::fromStdString(base.path())), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, FolderWithoutItsLock,
+                         ::testing::Values(LocklessCase{"NoFlock", LockFails::NoFlock},
+                                           LocklessCase{"NoDescriptorLeft", LockFails::NoDescriptorLeft}),
+                         frontendtest::NamedCase());
 
 // What a start finds under the temporary path, and whether it goes.
 enum class Found {
