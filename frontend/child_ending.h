@@ -3,8 +3,9 @@
 // A child started through TieToFrontEnd asks the kernel for SIGTERM when the
 // front end dies, however it dies (SIGKILL, a crash); one whose front end is
 // already gone by the time it starts ends at once. The child starts with
-// SIGTERM at its default action and unblocked, whatever the front end has. EndChildNow ends a child
-// the front end still has, for the ways out that bypass the child's owner.
+// SIGTERM at its default action and unblocked, whatever the front end has.
+// EndChildNow ends a child the front end still has, for the ways out that
+// bypass the child's owner.
 #pragma once
 
 #include <QtGlobal>
