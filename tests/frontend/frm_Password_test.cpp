@@ -37,6 +37,9 @@ TEST(Password, EnterWithEmptyPasswordKeepsAskingUntilOneIsTyped)
     TfrmPassword dialog;
     bool stayedOpen = false;
     const ModalAnswer answer([&](QWidget *) {
+        // The dialog is modal before it is active, and only an active window
+        // has a focus widget.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
         EXPECT_EQ(QApplication::focusWidget(), dialog.EPwd);
         QTest::keyClick(dialog.EPwd, Qt::Key_Return);
         stayedOpen = dialog.isVisible() && QApplication::focusWidget() == dialog.EPwd;
