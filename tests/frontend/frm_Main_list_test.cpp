@@ -65,7 +65,7 @@ TEST_F(StartTest, SettingsAreSavedAtTheEnd)
     window_->grbWhere->edtOutPath->setText(QStringLiteral("typed folder"));
     window_.reset();
     EXPECT_TRUE(OptionsFile(optionsPath()).outputToSamePath());
-    EXPECT_EQ(OptionsFile(optionsPath()).recentOutputFolder(QString()), "typed folder");
+    EXPECT_EQ(OptionsFile(optionsPath()).recentOutputFolder(QString()), QDir::homePath() + "/typed folder");
 }
 
 struct CloseCase {
