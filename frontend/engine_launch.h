@@ -29,7 +29,6 @@ public:
     // "/proc/self/fd/N", which this process and the children it starts both
     // resolve to the memory file. Empty when !ok().
     const QString &program() const { return program_; }
-    bool fromMemory() const { return memoryFd_ >= 0; }
 
 private:
     QString program_;

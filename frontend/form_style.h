@@ -10,11 +10,11 @@
 #include <utility>
 
 class QColor;
+class QLineEdit;
+class QPixmap;
 class QPoint;
 class QRect;
 class QSize;
-class QLineEdit;
-class QPixmap;
 class QWidget;
 
 // A new control of type `Control` in `parent`, whose object name is `name`
