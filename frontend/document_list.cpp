@@ -1,5 +1,7 @@
 #include "document_list.h"
 
+#include "row_status.h"
+
 #include <utility>
 
 namespace {
@@ -114,6 +116,12 @@ QVariant DocumentListModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         if (centred(column))
             return int(Qt::AlignCenter);
+        break;
+    case Qt::ToolTipRole:
+        // The workbook a converted row wrote, whose name may not be the
+        // document's own ("report (2).xls").
+        if (row.state && row.caption == QLatin1String(StatusSucceed))
+            return row.state->TargetPath;
         break;
     }
     return QVariant();

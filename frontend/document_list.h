@@ -4,8 +4,9 @@
 // removing a row, clearing the list or destroying the model frees it.
 //
 // The status column shows one of the list's images by its index (0 failed,
-// 1 handled, 2 waiting); ImageRole gives the index itself. Every text is
-// shown as plain text.
+// 1 handled, 2 waiting); ImageRole gives the index itself. A converted row
+// ("Succeed") shows the workbook it wrote as the tool tip of its cells. Every
+// text is shown as plain text.
 #pragma once
 
 #include "pdf_state.h"

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 // Resources of a static library are registered only when asked for by name.
 static void registerFormPictures()
 {
@@ -64,14 +66,18 @@ void SetTextColour(QWidget &widget, const QColor &colour)
     widget.setPalette(palette);
 }
 
+QPoint CentredPlace(const QRect &area, const QSize &size)
+{
+    return QPoint(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                  area.y() + std::max(0, (area.height() - size.height()) / 2));
+}
+
 void CentreOnScreen(QWidget &window)
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->geometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                area.y() + (area.height() - window.height()) / 2);
+    window.move(CentredPlace(screen->availableGeometry(), window.frameGeometry().size()));
 }
 
 QPixmap FormPicture(const QString &name)

@@ -1,7 +1,7 @@
 // What the front end's forms share in building their controls: named
 // controls, fonts given in pixels, the two edit colours, background and text
-// colours, centring on the
-// screen, plain-text labels and the forms' pictures.
+// colours, centring on the screen, plain-text labels and the forms'
+// pictures.
 #pragma once
 
 #include <QLabel>
@@ -12,6 +12,9 @@
 class QColor;
 class QLineEdit;
 class QPixmap;
+class QPoint;
+class QRect;
+class QSize;
 class QWidget;
 
 // A new control of type `Control` in `parent`, whose object name is `name`
@@ -46,7 +49,13 @@ void PaintWindow(QWidget &widget, const QColor &colour);
 // Draws the text of `widget` in `colour` while it is enabled.
 void SetTextColour(QWidget &widget, const QColor &colour);
 
-// Moves the window `window` so that it is centred on the primary screen.
+// Where a window of `size` goes on a screen whose available area is `area`:
+// centred, but a window larger than the area, in either direction, starts at
+// the area's edge in that direction, so its title bar and its top-left
+// controls are always on the screen.
+QPoint CentredPlace(const QRect &area, const QSize &size);
+
+// Moves the window `window` to its CentredPlace on the primary screen.
 void CentreOnScreen(QWidget &window);
 
 // A picture of the forms' resources by file name ("home.png"); a null

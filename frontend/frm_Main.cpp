@@ -19,14 +19,20 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
+#include <QToolTip>
 #include <QUrl>
+
+#include <iterator>
 
 namespace {
 
@@ -114,6 +120,7 @@ TfrmMain::TfrmMain(MainWindowContext context, QWidget *parent)
     buildList();
     buildBottomPanels();
     buildMenus();
+    setReadingTabOrder();
     connectHandlers();
     CentreOnScreen(*this);
 
@@ -177,6 +184,8 @@ void TfrmMain::buildList()
 
     lv->setContextMenuPolicy(Qt::CustomContextMenu);
     lv->viewport()->installEventFilter(this);
+    // Tab leaves the list for the next control; the arrow keys move the row.
+    lv->setTabKeyNavigation(false);
 }
 
 void TfrmMain::buildBottomPanels()
@@ -205,6 +214,23 @@ void TfrmMain::buildBottomPanels()
         b.button->setToolTip(QString::fromLatin1(b.hint));
         UsePixelFont(*b.button, 13);
     }
+}
+
+void TfrmMain::setReadingTabOrder()
+{
+    // Top to bottom and left to right, as the window reads; the two output
+    // modes are one stop, the arrow keys move between them.
+    QWidget *const order[] = {lv,
+                              grbWhere->rbtOutputSamePath,
+                              grbWhere->rbtOutputCustomize,
+                              grbWhere->edtOutPath,
+                              grbWhere->btnOutPath,
+                              grbWhere->btnOpen,
+                              btnAdd,
+                              btnDecrypt,
+                              btnExit};
+    for (size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TfrmMain::buildMenus()
@@ -292,6 +318,8 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         case QEvent::DragMove:
         case QEvent::Drop:
             return lvDragEvent(event);
+        case QEvent::ToolTip:
+            return lvToolTipEvent(static_cast<QHelpEvent *>(event));
         default:
             break;
         }
@@ -302,6 +330,20 @@ bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
         RunGuarded([this, sender] { labHelpClick(sender); });
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmMain::lvToolTipEvent(QHelpEvent *event)
+{
+    const QString tip = lv->indexAt(event->pos()).data(Qt::ToolTipRole).toString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        // A tool tip would read a file name that looks like markup as markup.
+        QToolTip::showText(event->globalPos(), QStringLiteral("<p style='white-space:pre'>%1</p>").arg(tip.toHtmlEscaped()),
+                           lv->viewport());
+    }
+    return true;
 }
 
 void TfrmMain::btnExitClick()

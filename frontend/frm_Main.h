@@ -30,6 +30,7 @@ class OutputSettingGroup;
 class QAction;
 class QCloseEvent;
 class QFrame;
+class QHelpEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -147,16 +148,21 @@ private:
     void buildList();
     void buildBottomPanels();
     void buildMenus();
+    void setReadingTabOrder();
     void connectHandlers();
     void setControlsBusy(bool busy);
     int selectedRow() const;
     // Brings a row just added into view, however full the list is.
     void scrollToRow(int row);
     bool lvDragEvent(QEvent *event);
+    // Shows a row's tool tip as plain text.
+    bool lvToolTipEvent(QHelpEvent *event);
+    // What one batch keeps from row to row.
+    struct BatchRun;
     // The batch once the converter is written; false when it could not be.
     bool convertList();
-    // The batch's steps for one row; `successes` counts the rows converted.
-    void convertRow(int row, const QString &enginePath, int &successes);
+    // The batch's steps for one row; false when the batch stops there.
+    bool convertRow(int row, BatchRun &batch);
     bool isWorkingCopy(const QString &path);
     // Ends the program as a close does, but without the exit question.
     void endWithoutQuestion();

@@ -6,6 +6,7 @@
 #include "document_list.h"
 #include "engine_command.h"
 #include "engine_extract.h"
+#include "engine_launch.h"
 #include "engine_verdict.h"
 #include "frm_Main_texts.h"
 #include "main_pictures.h"
@@ -40,6 +41,12 @@ void TfrmMain::btnDecryptClick()
         endWithoutQuestion();
 }
 
+struct TfrmMain::BatchRun {
+    const EngineLaunch &engine;
+    BatchWorkbooks workbooks;
+    int successes = 0;
+};
+
 bool TfrmMain::convertList()
 {
     const QString folder = tempFolder_.path();
@@ -49,30 +56,37 @@ bool TfrmMain::convertList()
         MsgBox(CoreFileCorruptMessage(), mkInformation);
         return false;
     }
+    const EngineLaunch launch(engine.enginePath, context_.engineFromMemory);
+    BatchRun batch{launch, {}, 0};
     const int count = lvItems->rowCount();
     emptyProgress(count);
-    int successes = 0;
     for (int row = 0; row < count && !ending_; ++row)
-        convertRow(row, engine.enginePath, successes);
+        if (!convertRow(row, batch))
+            break;
     if (ending_)
         return true;
     activateWindow();
-    if (successes > 0)
+    if (batch.successes > 0)
         MsgBox(QStringLiteral("Conversion Completed."), mkInformation);
     return true;
 }
 
-void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
+bool TfrmMain::convertRow(int row, BatchRun &batch)
 {
     lv->selectRow(row);
     TPDFState &state = *lvItems->state(row);
     const TPDFState snapshot = state;
     if (snapshot.Processed)
-        return;
+        return true;
     if (!snapshot.Convertible) {
         lvItems->setStatus(row, QLatin1String(StatusSkip), ImageHandled);
         state.Processed = true;
-        return;
+        return true;
+    }
+    // No row could run: the first one to convert stays as it is.
+    if (!batch.engine.ok()) {
+        MsgBox(EngineCannotRunMessage(tempFolder_.tempPath()), mkInformation);
+        return false;
     }
 
     const bool samePath = grbWhere->rbtOutputSamePath->isChecked();
@@ -86,10 +100,11 @@ void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
     const TargetPlan plan = PlanTargetPath(request);
     if (!samePath)
         grbWhere->edtOutPath->setText(plan.outPathText);
-    state.TargetPath = plan.targetPath;
+    const QString targetPath = batch.workbooks.unclaimedPath(plan.targetPath);
+    state.TargetPath = targetPath;
 
     EngineJob job;
-    job.targetPath = plan.targetPath;
+    job.targetPath = targetPath;
     job.sourcePath = snapshot.SourcePath;
     job.sourceIsWorkingCopy = isWorkingCopy(snapshot.SourcePath);
     job.password = snapshot.Password;
@@ -99,16 +114,16 @@ void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
     const auto closeProgress = qScopeGuard([this] { CloseProgress(QLatin1String(ProgressTitle)); });
     const BusyScope hourglass;
     RowVerdict verdict;
-    if (TargetIsAddedFile(plan.targetPath, added.folder + added.fileName)) {
+    if (TargetIsAddedFile(targetPath, added.folder + added.fileName)) {
         verdict = TargetIsSourceVerdict();
     } else if (CanRunWithoutPassword(job)) {
         ShowProgress(50, QLatin1String(ProgressTitle),
                      QStringLiteral("Converting [%1] ...").arg(QFileInfo(snapshot.SourcePath).fileName()));
-        const EngineRun run =
-            RunEngine(BuildEngineCommand(enginePath, job), context_.engineLimits, [this] { return ending_; });
+        const EngineRun run = RunEngine(BuildEngineCommand(batch.engine.program(), job), context_.engineLimits,
+                                        [this] { return ending_; });
         // Stopped because the program ends: the row stays as it was.
         if (ending_)
-            return;
+            return false;
         verdict = JudgeRun(run);
     } else {
         verdict = UnpreparedDocumentVerdict();
@@ -118,13 +133,15 @@ void TfrmMain::convertRow(int row, const QString &enginePath, int &successes)
         state.TargetPath.clear();
     state.Processed = true;
     if (verdict.succeeded) {
+        batch.workbooks.add(targetPath);
         StepProgress();
-        ++successes;
+        ++batch.successes;
     } else {
         // The box comes after the busy window has gone.
         CloseProgress(QLatin1String(ProgressTitle));
         MsgBox(verdict.boxText, mkInformation);
     }
+    return true;
 }
 
 bool TfrmMain::isWorkingCopy(const QString &path)

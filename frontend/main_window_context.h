@@ -22,6 +22,10 @@ struct MainWindowContext {
     // A new kit for each document added.
     std::function<std::unique_ptr<TQuickPDF0726>()> makePdfKit;
     RunLimits engineLimits;
+    // Where the private folder forbids running programs, the converter runs
+    // from a memory file; tests turn that off to meet a converter that can
+    // run from nowhere.
+    bool engineFromMemory = true;
 };
 
 // The settings file where DefaultOptionsPath puts it, the program's own

@@ -2,6 +2,7 @@
 
 #include "cdrom_folder.h"
 #include "form_style.h"
+#include "target_path.h"
 #include "untCommon.h"
 
 #include <QApplication>
@@ -58,7 +59,7 @@ void OutputSettingGroup::LoadOptions()
 
 void OutputSettingGroup::SaveOptions()
 {
-    if (!options_.write(rbtOutputSamePath->isChecked(), edtOutPath->text()))
+    if (!options_.write(rbtOutputSamePath->isChecked(), OutputFolderPath(edtOutPath->text())))
         MsgBox(QStringLiteral("Unable to write to %1").arg(options_.path()), mkError);
 }
 
@@ -73,7 +74,7 @@ void OutputSettingGroup::rbtOutputSamePathClick(QRadioButton *sender)
 
 void OutputSettingGroup::btnOutPathClick()
 {
-    QString folder = edtOutPath->text();
+    QString folder = OutputFolderPath(edtOutPath->text());
     if (!SelectFolder(QStringLiteral("Select Output Folder"), folder))
         return;
     if (IsCdRomFolder(folder)) {
@@ -85,7 +86,8 @@ void OutputSettingGroup::btnOutPathClick()
 
 void OutputSettingGroup::btnOpenClick()
 {
-    const QFileInfo folder(edtOutPath->text());
-    if (!edtOutPath->text().isEmpty() && folder.isDir())
+    const QString typed = OutputFolderPath(edtOutPath->text());
+    const QFileInfo folder(typed);
+    if (!typed.isEmpty() && folder.isDir())
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder.absoluteFilePath()));
 }

@@ -27,18 +27,20 @@ public:
     // Fixes the documents folder (creating it), then shows the saved mode and
     // folder; the folder defaults to the documents folder.
     void LoadOptions();
-    // Stores the mode (1 for the same folder, 0 otherwise) and the text of
-    // edtOutPath as it stands.
+    // Stores the mode (1 for the same folder, 0 otherwise) and the folder of
+    // edtOutPath as it stands, absolute (OutputFolderPath: "~/" and relative
+    // folders are read in the home folder).
     void SaveOptions();
 
     // Either radio button: the saved folder replaces the edit's text; the
     // edit and "..." are usable only for the chosen folder.
     void rbtOutputSamePathClick(QRadioButton *sender);
     // "...": a folder chosen in the folder browser goes into the edit, with a
-    // trailing "/", unless it lies on a CD-ROM.
+    // trailing "/", unless it lies on a CD-ROM. The browser starts in the
+    // edit's folder, read as the batch reads it.
     void btnOutPathClick();
-    // "Open": shows the edit's folder with the desktop's handler when it
-    // exists; nothing otherwise.
+    // "Open": shows the edit's folder (read as the batch reads it) with the
+    // desktop's handler when it exists; nothing otherwise.
     void btnOpenClick();
 
     // The product's documents folder, fixed by LoadOptions (empty before).

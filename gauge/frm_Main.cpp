@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -86,8 +87,12 @@ TfrmMain::TfrmMain(const QStringList &arguments, Hooks hooks, QWidget *parent)
 
     FormCreate(arguments);
 
-    if (QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred; on a screen smaller than the window (a large scale factor) its
+    // top-left corner stays on the screen.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.x() + std::max(0, (area.width() - width()) / 2), area.y() + std::max(0, (area.height() - height()) / 2));
+    }
 }
 
 TfrmMain::~TfrmMain() = default;

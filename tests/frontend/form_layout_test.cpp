@@ -1,5 +1,6 @@
 // Every control of the three dialogs and of the output group: its name,
 // kind, text and place, and each window's caption and fixed size.
+#include "form_style.h"
 #include "form_test_support.h"
 #include "frm_About.h"
 #include "frm_Params.h"
@@ -157,6 +158,26 @@ TEST(FormPlacement, OptionsAndPasswordCentreOnTheScreenAboutOnItsOwner)
     EXPECT_LE((params.frameGeometry().center() - screen).manhattanLength(), Slack);
     EXPECT_LE((password.frameGeometry().center() - screen).manhattanLength(), Slack);
     EXPECT_LE((about.frameGeometry().center() - ownerCentre).manhattanLength(), Slack);
+}
+
+// A window centred on a screen too small for it starts at the screen's
+// available corner in that direction, never before it.
+TEST(FormPlacement, LargerThanTheAreaStartsAtItsCorner)
+{
+    const QRect area(0, 24, 400, 276);  // 800 x 600 at scale 2, a 24-pixel panel on top
+    const struct {
+        QSize size;
+        QPoint place;
+    } cases[] = {
+        {QSize(200, 100), QPoint(100, 112)},  // fits: centred in the area
+        {QSize(617, 425), QPoint(0, 24)},     // the main window
+        {QSize(424, 207), QPoint(0, 58)},     // the options dialog: too wide only
+        {QSize(300, 400), QPoint(50, 24)},    // too high only
+        {QSize(400, 276), QPoint(0, 24)},     // exactly the area
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CentredPlace(area, c.size), c.place) << c.size.width() << "x" << c.size.height();
+    EXPECT_EQ(CentredPlace(QRect(-800, -50, 800, 600), QSize(1000, 300)), QPoint(-800, 100)) << "a screen left of the primary";
 }
 
 TEST(FormPictures, EveryPictureIsThere)

@@ -8,6 +8,7 @@
 #include "engine_resource.h"
 #include "main_pictures.h"
 #include "output_setting_group.h"
+#include "pdf_fixtures.h"
 #include "run_process.h"
 #include "unwritable_folder.h"
 #include "workbook_oracle.h"
@@ -20,6 +21,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QUrl>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <memory>
 #include <optional>
@@ -111,6 +119,139 @@ TEST_F(RealEngineTest, NameWithAQuotePickedInTheDialogConverts)
     EXPECT_EQ(sheets(workbook), (std::vector<std::pair<std::string, std::vector<std::string>>>{{"Page_1", {"Hello"}}}));
     EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
 }
+
+// Two "report.pdf" from two folders, a "report.PDF" beside one of them and
+// one file added twice, converted into one folder: every row keeps a workbook
+// of its own with its own document's text, shows it and opens it. A workbook
+// left by an earlier batch is replaced, also by the next batch.
+TEST_F(RealEngineTest, SameNamedDocumentsKeepAWorkbookEach)
+{
+    const auto saying = [this](const QString &name, const std::string &text) {
+        const QString path = document(name);
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        testsupport::write_file(path.toStdString(), titled_pdf(name.toStdString(), text));
+        return path;
+    };
+    const QString a = saying(QStringLiteral("A/report.pdf"), "From A");
+    const QString b = saying(QStringLiteral("B/report.pdf"), "From B");
+    const QString capital = saying(QStringLiteral("B/report.PDF"), "Capital B");
+    const QString out = dir_.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    testsupport::write_file((out + QStringLiteral("/report.xls")).toStdString(), "left by an earlier batch");
+    makeEngineWindow();
+    window_->grbWhere->rbtOutputCustomize->click();
+    window_->grbWhere->edtOutPath->setText(out);
+    for (const QString &added : {a, b, capital, a})
+        ASSERT_TRUE(window_->AddPdf(added));
+    convert();
+
+    const struct {
+        const char *workbook;
+        const char *text;
+    } expected[] = {{"report.xls", "From A"}, {"report (2).xls", "From B"}, {"report (3).xls", "Capital B"},
+                    {"report (4).xls", "From A"}};
+    QStringList names;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const QString workbook = out + QLatin1Char('/') + QLatin1String(expected[i].workbook);
+        names << QLatin1String(expected[i].workbook);
+        EXPECT_EQ(row(i).caption, "Succeed");
+        EXPECT_EQ(state(i).TargetPath, workbook);
+        EXPECT_EQ(window_->lvItems->index(i, DocumentListModel::FileColumn).data(Qt::ToolTipRole).toString(), workbook);
+        EXPECT_EQ(sheets(workbook),
+                  (std::vector<std::pair<std::string, std::vector<std::string>>>{{"Page_1", {expected[i].text}}}));
+        selectRow(i);
+        const OpenedUrls opened({QStringLiteral("file")});
+        window_->Viewtargetfile1->trigger();
+        EXPECT_EQ(opened.urls, std::vector<QUrl>{QUrl::fromLocalFile(workbook)});
+    }
+    names.sort();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
+
+    ASSERT_TRUE(window_->AddPdf(b));
+    convert();
+    EXPECT_EQ(row(4).caption, "Succeed");
+    EXPECT_EQ(state(4).TargetPath, out + QStringLiteral("/report.xls"));
+    EXPECT_EQ(sheets(out + QStringLiteral("/report.xls")),
+              (std::vector<std::pair<std::string, std::vector<std::string>>>{{"Page_1", {"From B"}}}));
+}
+
+// The user's temporary path on a file system mounted noexec, as a tmpfs the
+// test mounts (root only). The window goes before the mount.
+class NoexecTempPath : public RealEngineTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        RealEngineTest::SetUp();
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a file system needs root";
+        mountPoint_ = dir_.filePath(QStringLiteral("noexec"));
+        ASSERT_TRUE(QDir().mkpath(mountPoint_));
+        if (::mount("tmpfs", QFile::encodeName(mountPoint_).constData(), "tmpfs", MS_NOEXEC | MS_NOSUID | MS_NODEV,
+                    "size=64m,mode=0700")
+            != 0)
+            GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+        mounted_ = true;
+    }
+    void TearDown() override
+    {
+        window_.reset();
+        if (mounted_)
+            ::umount2(QFile::encodeName(mountPoint_).constData(), MNT_DETACH);
+    }
+
+    QString mountPoint_;
+    bool mounted_ = false;
+};
+
+// Both rows convert, the converter running from memory; with no way to run
+// it, the batch stops at its first row with one box naming the folder.
+TEST_P(NoexecTempPath, ConvertsOrTellsOnce)
+{
+    const bool memoryAllowed = GetParam();
+    const QString copy = mountPoint_ + QStringLiteral("/true");
+    ASSERT_TRUE(QFile::copy(QStringLiteral("/bin/true"), copy));
+    ASSERT_NE(::access(QFile::encodeName(copy).constData(), X_OK), 0) << "the mount runs programs";
+    ASSERT_TRUE(QFile::remove(copy));
+
+    makeWindow([&](MainWindowContext &context) {
+        context.engineSource = EngineResourcePath();
+        context.tempPath = mountPoint_;
+        context.engineFromMemory = memoryAllowed;
+    });
+    window_->grbWhere->rbtOutputSamePath->click();
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("one.pdf"))));
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("two.pdf"))));
+    convert();
+
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const QString workbook = document(i == 0 ? QStringLiteral("one.xls") : QStringLiteral("two.xls"));
+        if (memoryAllowed) {
+            EXPECT_EQ(row(i).caption, "Succeed");
+            EXPECT_EQ(sheets(workbook), (std::vector<std::pair<std::string, std::vector<std::string>>>{{"Page_1", {"Hello"}}}));
+        } else {
+            EXPECT_EQ(row(i).caption, "Ready");
+            EXPECT_EQ(row(i).image, ImageWaiting);
+            EXPECT_FALSE(state(i).Processed);
+            EXPECT_EQ(state(i).TargetPath, QString());
+            EXPECT_FALSE(QFileInfo::exists(workbook));
+        }
+    }
+    if (memoryAllowed)
+        EXPECT_EQ(boxTexts(), std::vector<QString>{"Conversion Completed."});
+    else
+        EXPECT_EQ(boxTexts(), std::vector<QString>{QStringLiteral("The converter cannot be run from the temporary folder \"")
+                                                   + mountPoint_
+                                                   + QStringLiteral("\". The temporary folder must allow running programs.")});
+    EXPECT_TRUE(tempFolderEntries().isEmpty()) << tempFolderEntries().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, NoexecTempPath, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "RunFromMemory" : "NoWayToRun");
+                         });
 
 enum class Mishap { SourceRemoved, SourceNoLongerAPdf, ReadOnlyFolder, CustomFolderTwoLevelsDeep, BadRangeOverAnEarlierWorkbook };
 

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
@@ -20,8 +22,10 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTest>
 
 #include <ostream>
 
@@ -176,6 +180,40 @@ TEST_F(LayoutTest, ProgressBarStartsEmptyWithoutText)
     EXPECT_FALSE(window_->pb->isTextVisible());
     EXPECT_EQ(window_->pb->value(), window_->pb->minimum());
     EXPECT_LT(window_->pb->minimum(), window_->pb->maximum()) << "a range of 0 to 0 is a busy animation";
+}
+
+// Tab leaves the list, rows and all, for the next control as the window
+// reads, goes round the window and comes back into the list; Shift+Tab goes
+// the other way. The arrow keys still move between the rows.
+TEST_F(LayoutTest, TabLeavesTheListAndComesRoundToIt)
+{
+    for (const bool samePath : {false, true}) {
+        SCOPED_TRACE(samePath ? "same folder" : "chosen folder");
+        makeWindow();
+        ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("a.pdf"))));
+        ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("b.pdf"))));
+        const OutputSettingGroup &group = *window_->grbWhere;
+        (samePath ? group.rbtOutputSamePath : group.rbtOutputCustomize)->click();
+        ASSERT_TRUE(showActive(*window_));
+        window_->lv->setFocus();
+        selectRow(0);
+        QTest::keyClick(window_->lv, Qt::Key_Down);
+        EXPECT_EQ(window_->lv->currentIndex().row(), 1);
+
+        // The two modes are one stop, entered at the first; the disabled
+        // folder edit and "..." are passed over in the same folder mode.
+        std::vector<QWidget *> expected{group.rbtOutputSamePath};
+        if (!samePath)
+            expected.insert(expected.end(), {group.edtOutPath, group.btnOutPath});
+        expected.insert(expected.end(), {group.btnOpen, window_->btnAdd, window_->btnDecrypt, window_->btnExit, window_->lv});
+        EXPECT_EQ(focusAfterTabs(static_cast<int>(expected.size())), expected);
+
+        QTest::keyClick(window_->lv, Qt::Key_Backtab);
+        EXPECT_EQ(QApplication::focusWidget(), window_->btnExit);
+        QTest::keyClick(window_->btnExit, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), window_->lv);
+        window_.reset();
+    }
 }
 
 }  // namespace

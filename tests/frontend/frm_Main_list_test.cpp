@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,6 +23,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <optional>
 #include <ostream>
@@ -65,7 +68,7 @@ TEST_F(StartTest, SettingsAreSavedAtTheEnd)
     window_->grbWhere->edtOutPath->setText(QStringLiteral("typed folder"));
     window_.reset();
     EXPECT_TRUE(OptionsFile(optionsPath()).outputToSamePath());
-    EXPECT_EQ(OptionsFile(optionsPath()).recentOutputFolder(QString()), "typed folder");
+    EXPECT_EQ(OptionsFile(optionsPath()).recentOutputFolder(QString()), QDir::homePath() + "/typed folder");
 }
 
 struct CloseCase {
@@ -233,6 +236,33 @@ INSTANTIATE_TEST_SUITE_P(
                       ViewCase{"TargetOfAFailedRow", Viewed::Target, "Failed", true, true, false},
                       ViewCase{"TargetOfASkippedRow", Viewed::Target, "Skip", true, true, false}),
     NamedCase());
+
+// A converted row shows the workbook it wrote as its tool tip, as text even
+// where the name reads like markup; a row not converted shows none.
+TEST_F(MainWindowTest, ConvertedRowShowsItsWorkbookAsItsToolTip)
+{
+    makeWindow();
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("a.pdf"))));
+    ASSERT_TRUE(window_->AddPdf(writePlain(QStringLiteral("b.pdf"))));
+    const QString workbook = document(QStringLiteral("<b>a</b> (2).xls"));
+    state(0).TargetPath = workbook;
+    window_->lvItems->setStatus(0, QStringLiteral("Succeed"), ImageHandled);
+    state(1).TargetPath = document(QStringLiteral("b.xls"));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    const auto tipAt = [this](int index) {
+        QToolTip::hideText();
+        // A tool tip goes after a short delay.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        QWidget *viewport = window_->lv->viewport();
+        const QPoint at = window_->lv->visualRect(window_->lvItems->index(index, DocumentListModel::FileColumn)).center();
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText() : QString();
+    };
+    EXPECT_EQ(tipAt(0), workbook);
+    EXPECT_EQ(tipAt(1), QString());
+}
 
 using HelpTest = MainWindowTest;
 

@@ -24,3 +24,10 @@ target_compile_definitions(frontend_main_window_xvfb_tests PRIVATE
     TABULARK="$<TARGET_FILE:Tabulark>")
 add_dependencies(frontend_main_window_xvfb_tests QuorvinGauge Tabulark frontend_fake_engine)
 quorvin_xvfb_tests(frontend_main_window_xvfb_tests "frontend.main_window_x11.")
+
+# The windows on an 800 x 600 screen at scale 2, where they are larger than it.
+add_executable(frontend_small_screen_tests ${CMAKE_CURRENT_LIST_DIR}/small_screen_test.cpp)
+target_link_libraries(frontend_small_screen_tests PRIVATE frontend_main_window_support qt_test_main x11_test_support)
+target_compile_definitions(frontend_small_screen_tests PRIVATE QUORVIN_GAUGE="$<TARGET_FILE:QuorvinGauge>")
+add_dependencies(frontend_small_screen_tests QuorvinGauge)
+quorvin_xvfb_tests(frontend_small_screen_tests "frontend.small_screen." 800x600x24)

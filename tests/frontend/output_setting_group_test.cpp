@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <optional>
@@ -130,11 +131,13 @@ TEST_F(OutputGroupTest, ModesWithoutAFileShowTheDocumentsFolder)
     expectMode(group, true);
 }
 
+// "~" at the start of `saved` stands for the home folder.
 struct SaveCase {
     const char *name;
     bool samePath;
     QString text;
     const char *flagLine;
+    QString saved;  // the folder the settings keep
 };
 
 void PrintTo(const SaveCase &c, std::ostream *os)
@@ -159,25 +162,30 @@ TEST_P(OutputGroupSaveTest, WritesTheModeAndTheEditAsItStands)
     EXPECT_TRUE(ini->contains(c.flagLine));
     const OptionsFile saved(iniPath());
     EXPECT_EQ(saved.outputToSamePath(), c.samePath);
+    QString folder = c.saved;
+    if (folder.startsWith(QLatin1Char('~')))
+        folder.replace(0, 1, QDir::homePath());
     EXPECT_EQ(saved.recentOutputFolder(QStringLiteral("<fallback>")),
-              c.text.isEmpty() ? QStringLiteral("<fallback>") : c.text);
+              c.text.isEmpty() ? QStringLiteral("<fallback>") : folder);
 
     OutputSettingGroup next(iniPath());
     next.LoadOptions();
     expectMode(next, c.samePath);
-    EXPECT_EQ(next.edtOutPath->text(), c.text.isEmpty() ? documents() : c.text);
+    EXPECT_EQ(next.edtOutPath->text(), c.text.isEmpty() ? documents() : folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, OutputGroupSaveTest,
     ::testing::Values(
-        SaveCase{"SameFolder", true, "/data/out/", "\nOutputToSamePath=1\n"},
-        SaveCase{"ChosenFolder", false, "/data/out/", "\nOutputToSamePath=0\n"},
-        SaveCase{"NoTrailingSlashAdded", false, "/data/out", "\nOutputToSamePath=0\n"},
-        SaveCase{"Awkward", false, QStringLiteral(" /data/\"a\" b,c;d\n\u00e9 \\x "),
-                 "\nOutputToSamePath=0\n"},
-        SaveCase{"Relative", false, "relative/out", "\nOutputToSamePath=0\n"},
-        SaveCase{"Empty", false, "", "\nOutputToSamePath=0\n"}),
+        SaveCase{"SameFolder", true, "/data/out/", "\nOutputToSamePath=1\n", "/data/out/"},
+        SaveCase{"ChosenFolder", false, "/data/out/", "\nOutputToSamePath=0\n", "/data/out/"},
+        SaveCase{"NoTrailingSlashAdded", false, "/data/out", "\nOutputToSamePath=0\n", "/data/out"},
+        SaveCase{"Awkward", false, QStringLiteral("/data/\"a\" b,c;d\n\u00e9 \\x "), "\nOutputToSamePath=0\n",
+                 QStringLiteral("/data/\"a\" b,c;d\n\u00e9 \\x ")},
+        SaveCase{"RelativeIsInTheHomeFolder", false, "relative/out", "\nOutputToSamePath=0\n", "~/relative/out"},
+        SaveCase{"LeadingBlankIsRelative", false, " /data/out ", "\nOutputToSamePath=0\n", "~/ /data/out "},
+        SaveCase{"TildeIsTheHomeFolder", false, "~/Reports/", "\nOutputToSamePath=0\n", "~/Reports/"},
+        SaveCase{"Empty", false, "", "\nOutputToSamePath=0\n", ""}),
     frontendtest::NamedCase());
 
 TEST_F(OutputGroupTest, SettingsThatCannotBeWrittenGiveExactlyOneBox)
@@ -262,6 +270,34 @@ TEST_F(OutputGroupTest, OpenShowsAnExistingFolderOnly)
     group.btnOpen->click();
     ASSERT_EQ(opened.urls.size(), 1u);
     EXPECT_EQ(QDir(opened.urls[0].toLocalFile()).absolutePath(), folder);
+}
+
+// Typed "~/x" and "x" name the same folder in the home folder, never one
+// where the program was started.
+TEST_F(OutputGroupTest, OpenAndBrowseReadTypedFoldersInTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Reports")));
+    // A "Reports" where the program runs too, which must not be taken.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir_.path()));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(started); });
+    ASSERT_TRUE(QDir().mkpath(dir_.filePath(QStringLiteral("Reports"))));
+    const OpenedUrls opened({QStringLiteral("file")});
+    OutputSettingGroup group(iniPath());
+    group.LoadOptions();
+    for (const QString &typed : {QStringLiteral("~/Reports/"), QStringLiteral("Reports")}) {
+        group.edtOutPath->setText(typed);
+        group.btnOpen->click();
+        folders_.answers = {std::nullopt};
+        group.btnOutPath->click();
+    }
+    ASSERT_EQ(opened.urls.size(), 2u);
+    ASSERT_EQ(folders_.asked.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(QDir(opened.urls[i].toLocalFile()).absolutePath(), home + QStringLiteral("/Reports")) << i;
+        EXPECT_EQ(folders_.asked[i].initialFolder, home + QStringLiteral("/Reports")) << i;
+    }
 }
 
 TEST_F(OutputGroupTest, IsTheNamedOutputGroup)

@@ -15,11 +15,11 @@
 
 namespace frontendtest {
 
-std::string titled_pdf(const std::string &title)
+std::string titled_pdf(const std::string &title, const std::string &text)
 {
     testsupport::pdf_writer w;
     testsupport::pdf_page page;
-    page.content = "BT /F1 12 Tf 72 700 Td (Hello) Tj ET";
+    page.content = "BT /F1 12 Tf 72 700 Td " + testsupport::pdf_literal(text) + " Tj ET";
     page.fonts["F1"] = "Helvetica";
     w.add_page(page);
     const int info = w.add_object("<< /Title " + testsupport::pdf_literal(title) + " >>");

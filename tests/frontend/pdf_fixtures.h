@@ -8,9 +8,10 @@
 
 namespace frontendtest {
 
-// A one-page PDF whose document title is `title`. Encrypted, the title is an
-// encrypted string: reading it back from a copy proves the copy's key was right.
-std::string titled_pdf(const std::string &title);
+// A one-page PDF whose document title is `title` and whose page says `text`.
+// Encrypted, the title is an encrypted string: reading it back from a copy
+// proves the copy's key was right.
+std::string titled_pdf(const std::string &title, const std::string &text = "Hello");
 
 // The title Poppler reads from `path` opened without any password, when the
 // document opens and is not encrypted; nothing otherwise.

@@ -139,4 +139,83 @@ INSTANTIATE_TEST_SUITE_P(
                       SameFileCase{"missing_target", "@/in/secret.pdf.xls", "@/in/secret.xls", false}),
     frontendtest::NamedCase());
 
+// Typed output folders: "~" and relative texts are read in the home folder.
+TEST(OutputFolderPath, ReadsTypedFoldersInTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    const struct {
+        const char *typed;
+        QString read;
+    } cases[] = {
+        {"", QString()},
+        {"/data/out", QStringLiteral("/data/out")},
+        {"/data/out/", QStringLiteral("/data/out/")},
+        {"~", home},
+        {"~/", home + QStringLiteral("/")},
+        {"~/Reports/", home + QStringLiteral("/Reports/")},
+        {"Reports", home + QStringLiteral("/Reports")},
+        {"./out/", home + QStringLiteral("/./out/")},
+        {"~other/x", home + QStringLiteral("/~other/x")},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(OutputFolderPath(QString::fromUtf8(c.typed)), c.read) << c.typed;
+}
+
+// In Customize mode the plan writes "~/x" into the home folder and shows it
+// absolute; the one missing level is made there.
+TEST(TargetPathRulesHome, TildeFolderIsMadeInTheHomeFolder)
+{
+    const QString home = QDir::homePath();
+    TargetRequest request;
+    request.mode = OutputMode::Customize;
+    request.sourceFolder = QStringLiteral("/in/");
+    request.sourcePath = QStringLiteral("/in/report.pdf");
+    request.outPathText = QStringLiteral("~/made by plan");
+    const TargetPlan plan = PlanTargetPath(request);
+    EXPECT_EQ(plan.targetPath, home + QStringLiteral("/made by plan/report.xls"));
+    EXPECT_EQ(plan.outPathText, home + QStringLiteral("/made by plan/"));
+    EXPECT_TRUE(QFileInfo(home + QStringLiteral("/made by plan")).isDir());
+    QDir(home + QStringLiteral("/made by plan")).removeRecursively();
+}
+
+// What a batch's later row writes, "@" for a scratch folder holding the
+// folders "out/" (with "report.xls" written by the batch), a link "via" to
+// it, and "old.xls" and "report (2).xls" that an earlier batch left.
+TEST(BatchWorkbooks, LaterRowsGetANumberedNameBesideTheirs)
+{
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    ASSERT_TRUE(QDir(base.path()).mkdir("out"));
+    for (const char *name : {"out/report.xls", "out/old.xls", "out/report (2).xls"}) {
+        QFile file(base.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(base.filePath("out"), base.filePath("via")));
+    const auto at = [&](const char *text) { return QString::fromUtf8(text).replace("@", base.path()); };
+
+    BatchWorkbooks written;
+    EXPECT_EQ(written.unclaimedPath(at("@/out/report.xls")), at("@/out/report.xls"));
+    written.add(at("@/out/report.xls"));
+    const struct {
+        const char *planned;
+        const char *unclaimed;
+    } cases[] = {
+        {"@/out/report.xls", "@/out/report (2).xls"},
+        {"@/out/./report.xls", "@/out/./report (2).xls"},
+        {"@/via/report.xls", "@/via/report (2).xls"},
+        {"@/out/REPORT.xls", "@/out/REPORT.xls"},  // another file here: names differ in case
+        {"@/out/old.xls", "@/out/old.xls"},
+        {"@/out/report (2).xls", "@/out/report (2).xls"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(written.unclaimedPath(at(c.planned)), at(c.unclaimed)) << c.planned;
+
+    written.add(at("@/out/report (2).xls"));
+    EXPECT_EQ(written.unclaimedPath(at("@/out/report.xls")), at("@/out/report (3).xls"));
+    EXPECT_EQ(written.unclaimedPath(at("@/out/report (2).xls")), at("@/out/report (2) (2).xls"));
+    // A name that holds what reads as a placeholder keeps it.
+    written.add(at("@/out/%1 %2.xls"));
+    EXPECT_EQ(written.unclaimedPath(at("@/out/%1 %2.xls")), at("@/out/%1 %2 (2).xls"));
+}
+
 }  // namespace

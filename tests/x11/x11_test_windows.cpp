@@ -173,6 +173,14 @@ Size TestDisplay::size(WindowId window)
     return {attributes.width, attributes.height};
 }
 
+Point TestDisplay::rootPosition(WindowId window)
+{
+    Point at;
+    Window child = 0;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &at.x, &at.y, &child);
+    return at;
+}
+
 bool TestDisplay::serveCloseRequest(WindowId window, std::chrono::milliseconds delay,
                                     std::chrono::milliseconds bound)
 {

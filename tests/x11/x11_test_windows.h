@@ -31,6 +31,11 @@ struct Size {
     int height = 0;
 };
 
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
 class TestDisplay {
 public:
     TestDisplay();  // the server of $DISPLAY; fails the test when there is none
@@ -51,6 +56,9 @@ public:
     // The second part of WM_CLASS.
     std::string windowClass(WindowId window);
     Size size(WindowId window);
+    // Where the window's top-left corner lies on the root window (its frame's,
+    // for a window in a window manager's frame, is elsewhere).
+    Point rootPosition(WindowId window);
 
     // Waits (at most `bound`) for a WM_DELETE_WINDOW request to `window`; on
     // one, waits `delay` and destroys the window. False when none came.
