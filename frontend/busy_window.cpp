@@ -56,6 +56,7 @@ void GaugeProcessControl::show(int intervalMs, const QString &title, const QStri
     gauge_->setStandardInputFile(QProcess::nullDevice());
     TieToFrontEnd(*gauge_);
     gaugeTitle_ = title;
+    ownWindowShown_ = false;
     gaugeAtExit_.reset();
     // Once reaped, the gauge's number may go to another process, which the
     // exit must never signal.
@@ -78,8 +79,10 @@ void GaugeProcessControl::waitForOwnWindow(const QString &title)
     x11::Connection connection;
     while (gaugeRunning() && !deadline.hasExpired()) {
         for (const x11::FoundWindow &window : x11::findWindows(connection, wanted, kGaugeClass))
-            if (window.pid == pid && window.viewable)
+            if (window.pid == pid && window.viewable) {
+                ownWindowShown_ = true;
                 return;
+            }
         gauge_->waitForFinished(std::min(kPollMs, remainingMs(deadline)));
     }
 }
@@ -89,24 +92,26 @@ void GaugeProcessControl::close(const QString &title)
     const QDeadlineTimer deadline(bounds_.closeMs);
     const qint64 ownPid = gaugeRunning() && gaugeTitle_ == title ? gauge_->processId() : 0;
 
-    bool ownWindowGone = false;
+    bool ownWindowFound = false, ownWindowGone = false;
     x11::Connection connection;
     const std::vector<x11::FoundWindow> found =
         x11::findWindows(connection, title.toStdString(), kGaugeClass);
     if (!found.empty()) {
         auto target = std::find_if(found.begin(), found.end(),
                                    [ownPid](const x11::FoundWindow &w) { return ownPid && w.pid == ownPid; });
-        const bool own = target != found.end();
-        if (!own)
+        ownWindowFound = target != found.end();
+        if (!ownWindowFound)
             target = found.begin();
         const x11::CloseOutcome outcome =
             x11::closeWindow(connection, target->id, std::chrono::milliseconds(remainingMs(deadline)));
-        ownWindowGone = own && outcome == x11::CloseOutcome::Gone;
+        ownWindowGone = ownWindowFound && outcome == x11::CloseOutcome::Gone;
     }
 
     if (!ownPid)
         return;
-    if (ownWindowGone)
+    // A window of ours that went before this call (closed from its title
+    // bar) leaves a gauge that is exiting by itself, as after one closed here.
+    if (ownWindowGone || (ownWindowShown_ && !ownWindowFound))
         gauge_->waitForFinished(bounds_.endMs);
     if (gaugeRunning())
         endGauge();

@@ -63,8 +63,9 @@ public:
     // Looks for windows of the gauge's class with that title. When our own
     // gauge has one, that one is closed, else the first found. Our gauge, if
     // it was started with that title, has then exited: by itself once its
-    // window went, else (no window yet, no X display, a window that would not
-    // go) it is ended with SIGTERM and, if need be, SIGKILL.
+    // window went (here, or before from its title bar), else (no window yet,
+    // no X display, a window that would not go) it is ended with SIGTERM and,
+    // if need be, SIGKILL.
     void close(const QString &title) override;
 
     // The gauge started last, running or finished; null before the first show.
@@ -79,5 +80,6 @@ private:
     GaugeBounds bounds_;
     std::unique_ptr<QProcess> gauge_;
     QString gaugeTitle_;
+    bool ownWindowShown_ = false;   // the gauge started last showed its window
     std::unique_ptr<ExitCleanup> gaugeAtExit_;
 };
