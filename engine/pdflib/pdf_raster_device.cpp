@@ -18,6 +18,7 @@
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace geo = pdf_raster_geometry;
 
@@ -67,15 +68,15 @@ bool too_many_dashes(const GfxPath &path, const std::vector<double> &dash) {
 }
 
 // Takes the dash pattern off the rasteriser for one stroke outline and puts
-// back the one it held.
+// back the one it held (its own copy of it).
 struct solid_stroke {
-    solid_stroke(Splash &s, const std::vector<double> &d, double p) : splash(s), dash(d), phase(p) {
+    solid_stroke(Splash &s, std::vector<double> d, double p) : splash(s), dash(std::move(d)), phase(p) {
         splash.setLineDash(std::vector<SplashCoord>(), 0);
     }
     ~solid_stroke() { splash.setLineDash(std::vector<SplashCoord>(dash), phase); }
     Splash &splash;
-    const std::vector<double> &dash;
-    double phase;
+    const std::vector<double> dash;
+    const double phase;
 };
 
 // A device coordinate as a whole pixel, as the library converts it, kept
@@ -150,8 +151,10 @@ bool pdf_raster_device::report_thin_box(GfxState *state, bool stroke_outline) {
         SplashPath path;
         geo::to_splash_path(*state->getPath(), false, path);
         // Of a dashed stroke only the dashes that bound its outline are
-        // outlined; countless dashes are outlined solid.
-        const raster_state &held = states_.back();
+        // outlined; countless dashes are outlined solid. The pattern is
+        // copied: nothing here points into the saved states while the
+        // library works.
+        const raster_state held = states_.back();
         SplashPath dashes;
         const bool countless = too_many_dashes(*state->getPath(), held.dash);
         const bool bounded = !held.dash.empty() && !countless &&
@@ -333,9 +336,11 @@ void pdf_raster_device::restoreState(GfxState *state) {
 void pdf_raster_device::updateLineDash(GfxState *state) {
     SplashOutputDev::updateLineDash(state);
     // The pattern as the rasteriser holds it.
+    double phase = 0;
+    const std::vector<double> &dash = state->getLineDash(&phase);
     raster_state &held = states_.back();
-    const std::vector<double> &dash = state->getLineDash(&held.dash_phase);
     held.dash.assign(dash.begin(), dash.end());
+    held.dash_phase = phase;
     for (double &e : held.dash)
         if (e < 0) e = 0;
 }

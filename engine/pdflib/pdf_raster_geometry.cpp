@@ -2,9 +2,9 @@
 
 #include <GfxState.h>
 #include <SplashClip.h>
-#include <SplashMath.h>
 #include <SplashPath.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -210,12 +210,128 @@ bool axis_range(double v0, double v1, double lo, double hi, double &t0, double &
     return t0 <= t1;
 }
 
+// A dash array and phase laid along a subpath as the rasteriser lays them.
+// Entries are numbered on through the array's repeats, entry 0 being the
+// array's first at the start of a period, and entry k is drawn when k is
+// even: an array of odd length swaps on and off each time round. The phase
+// is reduced modulo the array's sum (not modulo twice that, the period of
+// an odd array), so under [3] 4 a subpath opens with a dash of 2. A subpath
+// starts in the entry the reduced phase lies in, past those that end
+// there; at a whole number of periods it starts on the first entry, even
+// one of no length. Along the subpath, entries of no length are crossed
+// where they lie, those drawn as dots. Distances are along the subpath
+// from its start, in the path's units.
+class dash_layout {
+public:
+    enum class kind {
+        solid,     // no array: the path is stroked as it stands
+        nothing,   // nothing is drawn: the entries sum to 0, or an entry
+                   // or the phase is not finite, or the reduced phase comes
+                   // out at the sum itself
+        dashes,
+    };
+
+    dash_layout(const std::vector<double> &dash, double phase) {
+        if (dash.empty()) return;
+        kind_ = kind::nothing;
+        double total = 0;
+        entries_.reserve(dash.size());
+        sums_.reserve(dash.size() + 1);
+        for (double e : dash) {
+            if (!std::isfinite(e)) return;
+            sums_.push_back(total);
+            entries_.push_back(e > 0 ? e : 0.0);
+            total += entries_.back();
+        }
+        sums_.push_back(total);
+        if (!(total > 0) || !std::isfinite(total) || !std::isfinite(phase)) return;
+        // The rasteriser counts the whole periods in an int and places a
+        // phase beyond that count nowhere in particular: it is placed
+        // exactly here.
+        const double periods = std::floor(phase / total);
+        if (periods >= -2147483648.0 && periods < 2147483648.0) {
+            offset_ = phase - periods * total;
+        } else {
+            offset_ = std::fmod(phase, total);
+            if (offset_ < 0) offset_ += total;
+        }
+        if (offset_ >= total) return;
+        if (offset_ > 0)
+            while (sums_[static_cast<std::size_t>(first_) + 1] <= offset_) ++first_;
+        total_ = total;
+        kind_ = kind::dashes;
+    }
+
+    kind what() const { return kind_; }
+    long long first() const { return first_; }
+    bool drawn(long long k) const { return k % 2 == 0; }
+    // A drawn entry of no length is a dot.
+    bool dot(long long k) const { return k == first_ ? offset_ == 0 && entries_[0] == 0 : entry(k) == 0; }
+    // Where entry k (from first() on) begins and ends.
+    double begin(long long k) const { return k == first_ ? 0.0 : boundary(k); }
+    double end(long long k) const { return boundary(k + 1); }
+
+    // Whether entries up to distance s can be numbered exactly.
+    bool countable(double s) const {
+        return s / total_ * static_cast<double>(entries_.size()) < max_entry_number;
+    }
+    // The first entry from first() on that begins at or after s.
+    long long beginning_from(double s) const {
+        if (!(s > 0)) return first_;
+        const double u = s + offset_;
+        const double periods = std::floor(u / total_);
+        const std::size_t n = entries_.size();
+        const auto at = std::lower_bound(sums_.begin(), sums_.begin() + static_cast<std::ptrdiff_t>(n), u - periods * total_);
+        long long k = static_cast<long long>(periods) * static_cast<long long>(n) + (at - sums_.begin());
+        // Rounding can leave the estimate an entry or so out either way.
+        k = std::max(k, first_ + 1);
+        while (k > first_ + 1 && boundary(k - 1) >= s) --k;
+        while (boundary(k) < s) ++k;
+        return k;
+    }
+    // The first entry from first() on that ends at or after s.
+    long long reaching(double s) const { return s > 0 ? beginning_from(s) - 1 : first_; }
+
+private:
+    static constexpr double max_entry_number = 1e15;   // entries; well inside a double's whole numbers
+
+    double entry(long long k) const { return entries_[static_cast<std::size_t>(k) % entries_.size()]; }
+    // Where entry k begins, before the subpath's start for those before first().
+    double boundary(long long k) const {
+        const long long n = static_cast<long long>(entries_.size());
+        return static_cast<double>(k / n) * total_ + sums_[static_cast<std::size_t>(k % n)] - offset_;
+    }
+
+    kind kind_ = kind::solid;
+    std::vector<double> entries_;   // negative ones as 0
+    std::vector<double> sums_;      // sums_[j]: of the entries before j; the last is the total
+    double total_ = 0;
+    double offset_ = 0;             // the reduced phase
+    long long first_ = 0;
+};
+
+double distance(point a, point b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// The point s along a segment a-b of length len (> 0); b itself from len on.
+point along_segment(point a, point b, double len, double s) {
+    if (s >= len) return b;
+    const double t = s / len;
+    return {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+}
+
+// A dashed hairline's pattern is walked no further than this many entries
+// from the segment's start.
+constexpr long long max_hairline_entries = 100000;
+
 }  // namespace
 
 stretch clip_stretch(point a, point b, const double *m, SplashClip &clip) {
     const double inf = std::numeric_limits<double>::infinity();
     const point p = transform(m, a.x, a.y), q = transform(m, b.x, b.y);
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const double len = distance(a, b);
     if (!fits(p.x) || !fits(p.y) || !fits(q.x) || !fits(q.y) || !std::isfinite(len) || len == 0) return {-inf, inf};
     // A pixel box meets the clip's bounds when it reaches from column
     // floor(xMin) to short of column ceil(xMax), and likewise in y.
@@ -229,141 +345,60 @@ stretch clip_stretch(point a, point b, const double *m, SplashClip &clip) {
 
 bool dash_segment(point a, point b, const std::vector<double> &dash, double phase, stretch along,
                   const std::function<bool(point, point)> &visit) {
-    std::vector<double> d;
-    double total = 0;
-    for (double e : dash) {
-        const double v = (std::isfinite(e) && e > 0) ? e : 0.0;
-        d.push_back(v);
-        total += v;
-    }
-    if (d.empty()) return visit(a, b);
-    if (!(total > 0) || !std::isfinite(total) || !std::isfinite(phase)) return false;
-    // Where in the pattern the segment starts; an odd-length array repeats
-    // with on and off swapped, so the period is twice the sum.
-    phase -= std::floor(phase / (2 * total)) * (2 * total);
-    std::size_t idx = 0;
-    bool on = true;
-    while (phase >= d[idx] && phase > 0) {
-        phase -= d[idx];
-        on = !on;
-        idx = (idx + 1) % d.size();
-    }
-    double left = d[idx] - phase;   // of the current dash entry
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    if (!std::isfinite(len)) return false;
-    double at = 0;
-    // A dash array of tiny entries on a long segment would make millions of
-    // pieces; nothing past the first few thousand can matter for a rule.
-    constexpr std::size_t entries = 100000;
-    std::size_t guard = 0;
-    // Entries wholly before the stretch only move the walk on.
-    for (; guard < entries && at + left < along.from && left < len - at; ++guard) {
-        at += left;
-        on = !on;
-        if (++idx == d.size()) idx = 0;
-        left = d[idx];
-    }
-    for (; guard < entries; ++guard) {
-        if (at > along.to) return false;
-        const double step = std::fmin(left, len - at);
-        if (on && at + step >= along.from) {
-            const double t0 = len > 0 ? at / len : 0, t1 = len > 0 ? (at + step) / len : 0;
-            if (visit({a.x + t0 * (b.x - a.x), a.y + t0 * (b.y - a.y)}, {a.x + t1 * (b.x - a.x), a.y + t1 * (b.y - a.y)})) return true;
-        }
-        at += step;
-        if (at >= len) break;
-        on = !on;
-        if (++idx == d.size()) idx = 0;
-        left = d[idx];
+    const dash_layout layout(dash, phase);
+    if (layout.what() == dash_layout::kind::nothing) return false;
+    // A path that is one point is stroked as it stands whenever the
+    // pattern draws at all.
+    if (layout.what() == dash_layout::kind::solid || (a.x == b.x && a.y == b.y)) return visit(a, b);
+    const double len = distance(a, b);
+    if (!std::isfinite(len) || !(along.from <= along.to) || along.to < 0 || along.from > len) return false;
+    const double from = std::fmax(along.from, 0.0);
+    if (!layout.countable(from)) return false;
+    const long long last = layout.first() + max_hairline_entries;
+    for (long long k = layout.reaching(from); k < last; ++k) {
+        const double start = layout.begin(k);
+        if (!(start < len) || start > along.to) return false;
+        if (!layout.drawn(k)) continue;
+        const point p = along_segment(a, b, len, start);
+        if (visit(p, layout.dot(k) ? p : along_segment(a, b, len, layout.end(k)))) return true;
     }
     return false;
 }
 
 namespace {
 
-// Keeps, of the dashes handed over in order, those bounding the outline:
-// every dash running across a corner (it has a join where the others have
-// caps), and on each segment the first and the last of the others. A dash
-// of no length is outlined only with round caps, as a dot that the
-// rasteriser does not snap to whole pixels as it snaps the others, so dots
-// are kept apart, the first and the last on each segment; without round
-// caps such a dash draws nothing.
-class dash_keeper {
-public:
-    dash_keeper(SplashPath &out, bool round_caps) : out_(out), dots_drawn_(round_caps) {}
-
-    void start(point p, int segment) {
-        current_.from = current_.to = p;
-        current_.corners.clear();
-        current_.segment = last_segment_ = segment;
-        open_ = true;
-    }
-    void extend(point p, int segment) {
-        if (segment != current_.segment) current_.corners.push_back(current_.to);
-        current_.to = p;
-        last_segment_ = segment;
-    }
-    // The dash begun by start() has ended.
-    void finish() {
-        if (!open_) return;
-        open_ = false;
-        cut_ = true;
-        if (!current_.corners.empty() || last_segment_ != current_.segment) {
-            emit(current_, out_);   // across a corner
-            return;
-        }
-        const bool dot = current_.from.x == current_.to.x && current_.from.y == current_.to.y;
-        if (dot && !dots_drawn_) return;
-        (dot ? dots_ : strokes_).take(current_, out_);
-    }
-    // Every dash has been handed over; false when none was cut.
-    bool close() {
-        finish();
-        strokes_.flush(out_);
-        dots_.flush(out_);
-        return cut_;
-    }
-
-private:
-    struct dash {
-        point from{0, 0}, to{0, 0};
-        std::vector<point> corners;   // the path's points it runs through
-        int segment = 0;              // where it starts
-    };
-    // The dashes of one kind on single segments: the last one is held back
-    // until the next shows whether it was the last on its segment.
-    struct run {
-        point from{0, 0}, to{0, 0};
-        int segment = 0;
-        bool held = false, kept = false;   // kept: the first on its segment
-
-        void take(const dash &d, SplashPath &out) {
-            if (held && (kept || segment < d.segment)) line(from, to, out);
-            kept = !held || segment < d.segment;
-            from = d.from, to = d.to, segment = d.segment, held = true;
-        }
-        void flush(SplashPath &out) {
-            if (held) line(from, to, out);
-        }
-    };
-    static void line(point from, point to, SplashPath &out) {
-        out.moveTo(from.x, from.y);
-        out.lineTo(to.x, to.y);
-    }
-    static void emit(const dash &d, SplashPath &out) {
-        out.moveTo(d.from.x, d.from.y);
-        for (const point &p : d.corners) out.lineTo(p.x, p.y);
-        out.lineTo(d.to.x, d.to.y);
-    }
-
-    SplashPath &out_;
-    dash current_;
-    int last_segment_ = 0;
-    bool open_ = false;
-    run strokes_, dots_;
-    bool cut_ = false;
-    bool dots_drawn_;
+// One straight piece of a subpath, of some length.
+struct leg {
+    point a, b;
+    double at, len;   // where it starts along the subpath, and its length
+    double end() const { return at + len; }
+    point at_distance(double s) const { return s >= end() ? b : along_segment(a, b, len, s - at); }
 };
+
+void add_line(point from, point to, SplashPath &out) {
+    out.moveTo(from.x, from.y);
+    out.lineTo(to.x, to.y);
+}
+
+// Of the drawn entries first..last that begin on `l` and end on it too,
+// the first and the last that are dots (or that are not): on a straight
+// piece those between are translates of them. Which entries are dots
+// repeats every two arrays.
+void add_extremes(const dash_layout &layout, const leg &l, long long first, long long last, bool dots, long long period, SplashPath &out) {
+    const auto wanted = [&](long long k) { return layout.drawn(k) && layout.dot(k) == dots; };
+    long long lo = first;
+    while (lo <= last && lo <= first + period && !wanted(lo)) ++lo;
+    if (lo > last || !wanted(lo)) return;
+    long long hi = last;
+    while (hi > lo && hi > last - period && !wanted(hi)) --hi;
+    if (!wanted(hi)) hi = lo;
+    const auto add = [&](long long k) {
+        const point p = l.at_distance(layout.begin(k));
+        add_line(p, dots ? p : l.at_distance(layout.end(k)), out);
+    };
+    add(lo);
+    if (hi != lo) add(hi);
+}
 
 }  // namespace
 
@@ -375,69 +410,52 @@ bool bounding_dashes(SplashPath &path, const std::vector<double> &dash, double p
         path.getPoint(i, &pts[i].x, &pts[i].y, &flags[i]);
         if ((flags[i] & splashPathCurve) || !std::isfinite(pts[i].x) || !std::isfinite(pts[i].y)) return false;
     }
-    double total = 0;
-    for (double e : dash) {
-        if (!std::isfinite(e)) return false;
-        total += e;
+    const dash_layout layout(dash, phase);
+    if (layout.what() == dash_layout::kind::solid) return false;
+    if (layout.what() == dash_layout::kind::nothing) return true;
+    // A path that is one point is stroked as it stands.
+    if (n > 0 && std::all_of(pts.begin(), pts.end(), [&](point p) { return p.x == pts[0].x && p.y == pts[0].y; })) {
+        add_line(pts[0], pts[0], out);
+        return true;
     }
-    if (dash.empty() || !(total > 0) || !std::isfinite(total) || !std::isfinite(phase)) return false;
-    // The pattern's starting point, as the rasteriser works it out.
-    if (!(std::fabs(std::floor(phase / total)) < 2147483647.0)) return false;
-    double start_phase = phase - static_cast<double>(splashFloor(phase / total)) * total;
-    bool start_on = true;
-    std::size_t start_idx = 0;
-    if (start_phase > 0) {
-        while (start_idx < dash.size() && start_phase >= dash[start_idx]) {
-            start_on = !start_on;
-            start_phase -= dash[start_idx];
-            ++start_idx;
-        }
-        if (start_idx == dash.size()) return false;
-    }
-    dash_keeper keep(out, round_caps);
-    int i = 0;
-    while (i < n) {
+    const long long period = 2 * static_cast<long long>(dash.size());
+    std::vector<leg> legs;
+    for (int i = 0; i < n;) {
+        // Each subpath starts the pattern afresh; pieces of no length are
+        // passed over.
         int j = i;
         while (j < n - 1 && !(flags[j] & splashPathLast)) ++j;
-        // Each subpath starts the pattern afresh.
-        bool on = start_on, fresh = true;
-        std::size_t idx = start_idx;
-        double dist = dash[idx] - start_phase;
+        legs.clear();
+        double along = 0;
         for (int k = i; k < j; ++k) {
-            point p0 = pts[k];
-            const point p1 = pts[k + 1];
-            double seg = splashDist(p0.x, p0.y, p1.x, p1.y);
-            while (seg > 0) {
-                if (dist >= seg) {
-                    if (on) {
-                        if (fresh) keep.start(p0, k), fresh = false;
-                        keep.extend(p1, k);
-                    }
-                    dist -= seg;
-                    seg = 0;
-                } else {
-                    const point pa{p0.x + (dist / seg) * (p1.x - p0.x), p0.y + (dist / seg) * (p1.y - p0.y)};
-                    if (on) {
-                        if (fresh) keep.start(p0, k), fresh = false;
-                        keep.extend(pa, k);
-                    }
-                    p0 = pa;
-                    seg -= dist;
-                    dist = 0;
-                }
-                if (dist <= 0) {
-                    if (on) keep.finish();
-                    on = !on;
-                    if (++idx == dash.size()) idx = 0;
-                    dist = dash[idx];
-                    fresh = true;
-                }
-            }
+            const double len = distance(pts[k], pts[k + 1]);
+            if (!(len > 0)) continue;
+            legs.push_back({pts[k], pts[k + 1], along, len});
+            along += len;
         }
-        keep.finish();
         i = j + 1;
+        if (legs.empty()) continue;
+        if (!std::isfinite(along) || !layout.countable(along)) return false;
+        for (std::size_t m = 0; m < legs.size(); ++m) {
+            const leg &l = legs[m];
+            const long long first = layout.beginning_from(l.at), last = layout.beginning_from(l.end()) - 1;
+            if (last < first) continue;
+            // Only the last entry to begin here can run on past a corner.
+            const bool across = m + 1 < legs.size() && layout.drawn(last) && !layout.dot(last) && layout.end(last) > l.end();
+            add_extremes(layout, l, first, across ? last - 1 : last, false, period, out);
+            if (round_caps) add_extremes(layout, l, first, across ? last - 1 : last, true, period, out);
+            if (!across) continue;
+            // It keeps its corners, whose joins the others do not have.
+            const point p = l.at_distance(layout.begin(last));
+            out.moveTo(p.x, p.y);
+            const double e = layout.end(last);
+            std::size_t q = m;
+            for (; q + 1 < legs.size() && e > legs[q].end(); ++q) out.lineTo(legs[q].b.x, legs[q].b.y);
+            const point end = legs[q].at_distance(e);
+            out.lineTo(end.x, end.y);
+        }
     }
-    return keep.close();
+    return true;
 }
 
 }  // namespace pdf_raster_geometry

@@ -50,26 +50,34 @@ struct stretch {
 // cannot be told (bounds not finite, no length).
 stretch clip_stretch(point a, point b, const double *m, SplashClip &clip);
 
-// The on-pieces of the segment a-b under a dash array and phase (user
-// space; negative entries count as 0; an array summing to 0 gives nothing),
-// handed to `visit` in order until it returns true; true when it did. Of a
-// pattern of countless dashes only the first hundred thousand entries are
-// walked. Pieces ending before `along.from` are passed over and the walk
-// stops at the first that starts after `along.to`.
+// Dash arrays and phases are read as the rasteriser reads them (user
+// space): negative entries count as 0; an array summing to 0, or with an
+// entry or a phase that is not finite, draws nothing; the phase is reduced
+// modulo the array's sum, also for an array of odd length, and each subpath
+// starts the pattern afresh. A path that is one point is stroked as it
+// stands whenever the pattern draws at all.
+
+// The dashes the rasteriser cuts the segment a-b into, handed to `visit`
+// in order until it returns true; true when it did. With no dash array the
+// segment is one dash; dashes of no length come as one point twice. Only the first hundred thousand entries of the
+// pattern from a's end are walked. Dashes ending before `along.from` are
+// passed over and the walk stops at the first that starts after
+// `along.to`; a stretch that misses the segment walks nothing.
 bool dash_segment(point a, point b, const std::vector<double> &dash, double phase, stretch along,
                   const std::function<bool(point, point)> &visit);
 
-// The dashes the rasteriser cuts a path of straight segments (user space)
-// into, computed as the rasteriser computes them from the dash array and
-// phase it holds, but only those whose outlines reach as far as the outlines
-// of all: of each segment the first and the last dash on it, and every dash
-// running across a corner (on a straight segment the dashes between are
-// translates of the first and the last). Dashes of no length count only
-// with round caps, which outline them as dots. They go into `out` as open
-// subpaths; `out` stays empty when no dash draws anything. False (`out`
-// then means nothing) for a path with curves, a pattern whose entries or
-// phase are not finite, or one that cuts no dash at all: the rasteriser
-// then dashes the path itself.
+// Of the dashes the rasteriser cuts a path of straight segments (user
+// space) into, those whose outlines reach as far as the outlines of all: of
+// each segment the first and the last dash that lie on it alone, and every
+// dash running across a corner (on a straight segment the dashes between
+// are translates of the first and the last). Dashes of no length count only
+// with round caps, which outline them as dots; the rasteriser does not snap
+// dots to whole pixels as it snaps the others, so the first and the last
+// dot of each segment are kept apart. They go into `out` as open subpaths; `out` stays empty when no dash draws
+// anything. False (`out` then means nothing) for a path with curves or
+// points that are not finite, for no dash array, or where the pattern
+// would be cut into too many entries to number: the rasteriser then dashes
+// the path itself.
 bool bounding_dashes(SplashPath &path, const std::vector<double> &dash, double phase, bool round_caps, SplashPath &out);
 
 }  // namespace pdf_raster_geometry

@@ -49,6 +49,13 @@ std::vector<capture_case> cases() {
         {"dashed_hairline_first_dash_only", std::string("[20 20] 0 d ") + hline, {{100, 120, 649, 649}}},
         {"dash_phase_skips_into_gap", std::string("[20 20] 30 d ") + hline, {{110, 130, 649, 649}}},
         {"zero_dash_array_draws_nothing", std::string("[0 0] 0 d ") + hline, {}},
+        // The phase counts modulo the array's sum, as the rasteriser draws it,
+        // also for an array of odd length: a dash of 2 comes first.
+        {"odd_dash_array_phase_past_its_sum", std::string("[3] 4 d ") + hline, {{100, 102, 649, 649}}},
+        // A phase of more periods than an int counts is placed exactly (it
+        // lies 4 into the pattern), and quickly.
+        {"dash_phase_of_countless_periods", std::string("[3 3] 342894023379145381057479054279974875313805815020725125937880083529483 d ") + hline,
+         {{102, 105, 649, 649}}},
         {"steep_hairline_20px", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {{500, 500, 649, 669}}},
         {"steep_hairline_20px_mode0", "0 w 500.5 1000.5 m 500.5 980.5 l S\n", {}, 0},
         {"steep_hairline_10px", "0 w 500.5 1000.5 m 500.5 990.5 l S\n", {}},
@@ -90,7 +97,7 @@ std::vector<capture_case> cases() {
         {"wide_stroke_colour_not_fill", "0 1 0 rg 1 0 0 RG 2 w 100 1000 m 300 1000 l S\n", {{100, 299, 649, 650, 255, 0, 0}}},
         // Of a dashed hairline the first dash that is a rule counts, however
         // far along; a pattern's first hundred thousand entries are walked.
-        {"dashes_from_before_the_page", "0 w [0.01 0.01] 0 d -500 1000.5 m 300 1000.5 l S\n", {{-1, 0, 649, 649}}},
+        {"dashes_from_before_the_page", "0 w [0.01 0.01] 0 d -500.005 1000.5 m 300 1000.5 l S\n", {{-1, 0, 649, 649}}},
         {"dashes_from_far_before_the_page", "0 w [0.01 0.01] 0 d -99999 1000.5 m 300 1000.5 l S\n", {}},
         {"dashes_entering_a_clip", "150.5 0 500 1650 re W n 0 w [5 5] 0 d 100 1000.5 m 300 1000.5 l S\n", {{150, 155, 649, 649}}},
         {"steep_dashes_too_short", "0 w [5 5] 0 d 500.5 100.25 m 500.5 1600.25 l S\n", {}},
