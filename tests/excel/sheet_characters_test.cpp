@@ -186,6 +186,27 @@ INSTANTIATE_TEST_SUITE_P(
                       KernCase{"TwoWords", "[(N) -20 (e) -60 (t) -300 (1) -60 (2)]", false, "Net 12"}),
     [](const ::testing::TestParamInfo<KernCase> &i) { return std::string(i.param.name); });
 
+// Marked-content spans with an ActualText give the cell what the page means
+// rather than the glyphs it draws: small capitals drawn as lower-case
+// glyphs, a whole word, decoration the page marks as nothing, spans inside
+// spans, a span without glyphs, and a text of two words.
+TEST(ActualText, StandsForTheGlyphsOfItsSpan) {
+    using testsupport::pdf_actual_text;
+    const auto line = [](double y, const std::string &shows) {
+        return "BT /F1 12 Tf 72 " + std::to_string(y) + " Td " + shows + " ET\n";
+    };
+    const std::string content =
+        line(700, pdf_actual_text(U"I", "(i) Tj") + "(taly) Tj") +
+        line(660, pdf_actual_text(U"INFORMATION", "(information) Tj")) +
+        line(620, "(Total) Tj " + pdf_actual_text(U"", "(*) Tj")) +
+        line(580, pdf_actual_text(U"AB", "(a) Tj " + pdf_actual_text(U"X", "(b) Tj"))) +
+        line(540, pdf_actual_text(U"Z", "") + "(ok) Tj") +
+        line(500, pdf_actual_text(U"NEW YORK", "(new york) Tj"));
+    const Converted c = convert(pagePdf(content));
+    ASSERT_TRUE(c.ok) << c.complaint;
+    EXPECT_EQ(c.allText(), "Italy|INFORMATION|Total|AB|ok|NEW YORK|") << show(c);
+}
+
 TEST(LargePages, TextInAllFourCornersReachesTheSheet) {
     const double side = 3000;
     const std::string content = textAt(20, side - 30, "TopLeft") + textAt(side - 120, side - 30, "TopRight") +
