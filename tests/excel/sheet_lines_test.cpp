@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,26 @@ TEST_F(DumpLines, NumberInItsOwnColumnWidensIt) {
     EXPECT_EQ(sheet->column_width(2), 3);   // "12345" merged over 2 and 3, "Total" text
     EXPECT_EQ(sheet->column_width(3), 20);
     EXPECT_NE(dynamic_cast<const xls_number_cell *>(sheet->cell_at(2, 2)), nullptr);
+}
+
+// A figure the number test keeps text widens its column as a number does,
+// so that the next cell never cuts it; other text leaves the width alone.
+TEST_F(DumpLines, FigureThatStaysTextWidensItsColumn) {
+    const char *texts[] = {"1,360", "12.5 %", "(1,234)", "$5.00", "-007", "n/a", "1ab"};
+    const int widths[] = {6, 7, 8, 6, 5, 3, 3};
+    const int n = static_cast<int>(std::size(texts));
+    grid.edges.clear();
+    for (int col = 0; col <= n; ++col) grid.edges.push_back(10.0 * (col + 1));
+    grid.columnCount = n;
+    for (int col = 0; col < n; ++col) {
+        sheet->set_column_width(col, 3);
+        TextLine *l = line(texts[col], 10.0 * (col + 1), 100 + 12 * col, 1);
+        EXPECT_EQ(page.dumpLines(sheet, &grid, col, 10.0 * (col + 1), 10.0 * (col + 1) + 5, &l, 1), 1);
+    }
+    for (int col = 0; col < n; ++col) {
+        EXPECT_EQ(labelAt(col, col), texts[col]);
+        EXPECT_EQ(sheet->column_width(col), widths[col]) << texts[col];
+    }
 }
 
 TEST_F(DumpLines, EachVisualLineIsARowAndDotsAreSkipped) {
