@@ -74,16 +74,19 @@ TEST_F(DumpLines, LinesOnOneVisualLineShareACell) {
     EXPECT_EQ(labelAt(0, 0), "Total 42");
 }
 
-// A cell's text ends where its last character does: a character without a
-// spelling in cell text leaves no blank behind, and a line of such
-// characters only leaves an empty cell.
-TEST_F(DumpLines, CellTextEndsWithNoBlank) {
+// A cell's text starts and ends where its characters do: a character
+// without a spelling in cell text leaves no blank behind or in front, and a
+// line of such characters only leaves an empty cell.
+TEST_F(DumpLines, CellTextStartsAndEndsWithNoBlank) {
     EXPECT_EQ(dump({wordsLine({U"Net", U"\u4E2D"}, 12, 100), wordsLine({U"\u4E2D"}, 12, 124),
-                    wordsLine({U"a", U"b"}, 12, 148)}),
-              3);
+                    wordsLine({U"a", U"b"}, 12, 148), wordsLine({U"\u05D0", U"habibi"}, 12, 172),
+                    wordsLine({U"\u05D0", U"42"}, 12, 196)}),
+              5);
     EXPECT_EQ(labelAt(0, 0), "Net");
     EXPECT_EQ(labelAt(1, 0), "");
     EXPECT_EQ(labelAt(2, 0), "a b");
+    EXPECT_EQ(labelAt(3, 0), "habibi");
+    EXPECT_EQ(labelAt(4, 0), "42");  // it lost a character: text, not a number
 }
 
 // A number alone in its column widens the column to hold its text at the
