@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace textlayer {
@@ -34,6 +35,10 @@ bool isCode(const std::string &text, size_t i) {
     return k > j && k == n;
 }
 
+// No spreadsheet number holds more significant digits than this: a longer
+// digit string (an account or card number) would come back as another number.
+constexpr int maxSignificantDigits = 15;
+
 locale_t classicLocale() {
     static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return loc;
@@ -45,18 +50,25 @@ bool readCellNumber(const std::string &text, double &value) {
     const size_t n = text.size();
     size_t i = 0;
     while (i < n && isBlank(text[i])) ++i;
-    if (isCode(text, i)) return false;
     // The number proper, rewritten for the conversion: the d/D exponent of
     // old Fortran-style output is spelt e.
     std::string number;
     if (i < n && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    // A sign does not make a code a quantity: "-007" stays as written.
+    if (isCode(text, i)) return false;
     size_t digits = 0;
-    while (i < n && isDigit(text[i])) { number += text[i++]; ++digits; }
+    int significant = 0;
+    auto takeDigit = [&] {
+        if (significant > 0 || text[i] != '0') ++significant;
+        number += text[i++];
+        ++digits;
+    };
+    while (i < n && isDigit(text[i])) takeDigit();
     if (i < n && text[i] == '.') {
         number += text[i++];
-        while (i < n && isDigit(text[i])) { number += text[i++]; ++digits; }
+        while (i < n && isDigit(text[i])) takeDigit();
     }
-    if (digits == 0) return false;
+    if (digits == 0 || significant > maxSignificantDigits) return false;
     if (i < n && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
         size_t j = i + 1;
         if (j < n && (text[j] == '+' || text[j] == '-')) ++j;
@@ -79,6 +91,23 @@ bool readCellNumber(const std::string &text, double &value) {
     if (std::isinf(v)) return false;
     value = v;
     return true;
+}
+
+bool isFigure(const std::string &text) {
+    bool digit = false;
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (isDigit(ch)) {
+            digit = true;
+            continue;
+        }
+        // Separators, signs and brackets, blanks (a no-break space too), and
+        // the currency signs of code page 1252: $ ¢ £ ¤ ¥ €.
+        const bool sign = (ch != '\0' && std::strchr(".,%()+- $", ch) != nullptr) || c == 0xA0 ||
+                          (c >= 0xA2 && c <= 0xA5) || c == 0x80;
+        if (!sign) return false;
+    }
+    return digit;
 }
 
 std::string generalText(double value) {

@@ -56,6 +56,14 @@ void ExcelOutputDev::endString(GfxState *) {
     if (text) text->endWord();
 }
 
+void ExcelOutputDev::beginActualText(GfxState *, const GooString *actualText) {
+    if (text) text->beginActualText(actualText);
+}
+
+void ExcelOutputDev::endActualText(GfxState *) {
+    if (text) text->endActualText();
+}
+
 void ExcelOutputDev::drawChar(GfxState *state, double x, double y, double dx, double dy, double, double,
                               CharCode code, int nBytes, const Unicode *u, int uLen) {
     if (text) text->addChar(state, x, y, dx, dy, code, nBytes, u, uLen);

@@ -85,6 +85,9 @@ public:
     void eoFill(GfxState *) override {}
     void beginString(GfxState *state, const GooString *s) override;
     void endString(GfxState *state) override;
+    // A span's ActualText stands for the glyphs drawn inside it.
+    void beginActualText(GfxState *state, const GooString *text) override;
+    void endActualText(GfxState *state) override;
     void drawChar(GfxState *state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int nBytes, const Unicode *u, int uLen) override;
     void processLink(AnnotLink *) override {}

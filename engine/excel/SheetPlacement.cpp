@@ -115,8 +115,13 @@ void SheetPlacement::rowHeight(int row, int points) {
 }
 
 void SheetPlacement::fitNumber(const xls_cell *cell) {
-    const auto *number = dynamic_cast<const xls_number_cell *>(cell);
-    if (number == nullptr) return;
+    int chars;
+    if (const auto *number = dynamic_cast<const xls_number_cell *>(cell))
+        chars = static_cast<int>(generalText(number->value()).size());
+    else if (const auto *label = dynamic_cast<const xls_label_cell *>(cell); label && isFigure(label->text()))
+        chars = static_cast<int>(label->text().size());
+    else
+        return;
     // Widths count characters of the default 10-point font: a digit of an
     // s-point font takes s / 10 of one. One character more is the margin
     // readers keep inside a cell. A column without a width of its own has
@@ -124,7 +129,6 @@ void SheetPlacement::fitNumber(const xls_cell *cell) {
     constexpr int defaultFontTwips = 200, defaultWidth = 8;
     const xls_font *font = cell->xf() != nullptr ? cell->xf()->font() : nullptr;
     const int twips = font != nullptr ? font->height() : defaultFontTwips;
-    const int chars = static_cast<int>(generalText(number->value()).size());
     const int need = (chars * twips + defaultFontTwips + defaultFontTwips - 1) / defaultFontTwips;
     const int column = cell->column();
     int now = sheet->column_width(column);

@@ -38,10 +38,12 @@ public:
     void rowHeight(int row, int points);
     // Width in characters, at most 255; columns beyond the last are ignored.
     void columnWidth(int column, int chars);
-    // Widens the column of a number cell (anything else is left alone) to
-    // hold the number's General-format text at the cell's font size, so no
-    // reader shows "###" or a rounded value in a narrow column. For a number
-    // in a cell of its own, not the first cell of a merged range.
+    // Widens the column of a number cell to hold the number's General-format
+    // text at the cell's font size, so no reader shows "###" or a rounded
+    // value in a narrow column; likewise for a label holding a figure
+    // ("1,360", "12.5 %"), so that its neighbour never cuts it. Anything else
+    // is left alone. For a cell of its own, not the first cell of a merged
+    // range.
     void fitNumber(const xls_cell *cell);
 
     static int placedRow(int row);

@@ -2,6 +2,9 @@
 
 #include <GfxFont.h>
 #include <GfxState.h>
+#include <UTF.h>
+#include <goo/GooString.h>
+#include <goo/gmem.h>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +89,7 @@ void TextPage::clear() {
     nest = 0;
     nTinyChars = 0;
     lastCharOverlap = false;
+    actualText = ActualTextSpan();
 }
 
 void TextPage::updateFont(const GfxState *state) {
@@ -148,6 +152,27 @@ void TextPage::addChar(const GfxState *state, double x, double y, double dx, dou
     dx -= sdx;
     dy -= sdy;
 
+    if (actualText.depth > 0) {
+        // Held back until the span ends, which places its text instead.
+        ActualTextSpan &span = actualText;
+        if (!span.state) {
+            // A copy of its own path too: the library's copy shares it otherwise.
+            span.state.reset(state->copy(true));
+            span.font = curFont;
+            span.fontSize = curFontSize;
+            span.x0 = x;
+            span.y0 = y;
+        }
+        span.x1 = x + dx;
+        span.y1 = y + dy;
+        span.nBytes += nBytes;
+        return;
+    }
+    placeChar(state, x, y, dx, dy, nBytes, u, uLen);
+}
+
+void TextPage::placeChar(const GfxState *state, double x, double y, double dx, double dy, int nBytes,
+                         const Unicode *u, int uLen) {
     double w1, h1, x1, y1;
     state->transformDelta(dx, dy, &w1, &h1);
     state->transform(x, y, &x1, &y1);
@@ -250,6 +275,53 @@ void TextPage::addChar(const GfxState *state, double x, double y, double dx, dou
 
     if (curWord) curWord->charLen += nBytes;
     charPos += nBytes;
+}
+
+void TextPage::beginActualText(const GooString *text) {
+    if (actualText.depth++ > 0) return;
+    actualText.text.clear();
+    if (text == nullptr) return;
+    Unicode *codes = nullptr;
+    const int n = TextStringToUCS4(text->toStr(), &codes);
+    if (codes != nullptr) actualText.text.assign(codes, codes + std::max(0, n));
+    gfree(codes);
+}
+
+void TextPage::endActualText() {
+    if (actualText.depth == 0 || --actualText.depth > 0) return;
+    ActualTextSpan span = std::move(actualText);
+    actualText = ActualTextSpan();
+    if (!span.state) return;
+
+    TextFontInfo *const font = curFont;
+    const double fontSize = curFontSize;
+    curFont = span.font;
+    curFontSize = span.fontSize;
+    const bool wordWasOpen = curWord != nullptr;
+    const int n = static_cast<int>(span.text.size());
+    const double dx = n > 0 ? (span.x1 - span.x0) / n : span.x1 - span.x0;
+    const double dy = n > 0 ? (span.y1 - span.y0) / n : span.y1 - span.y0;
+    if (n == 0) {
+        // The glyphs count as drawn (they may end a word) but add nothing.
+        placeChar(span.state.get(), span.x0, span.y0, dx, dy, span.nBytes, nullptr, 0);
+    } else {
+        // Runs of the text between blanks, each placed as one glyph of
+        // several codes; the glyphs' bytes go with the first.
+        int nBytes = span.nBytes;
+        for (int i = 0; i < n;) {
+            int end = i + 1;
+            const bool blank = isWordSpace(&span.text[static_cast<size_t>(i)], 1);
+            while (!blank && end < n && !isWordSpace(&span.text[static_cast<size_t>(end)], 1)) ++end;
+            placeChar(span.state.get(), span.x0 + i * dx, span.y0 + i * dy, (end - i) * dx, (end - i) * dy, nBytes,
+                      &span.text[static_cast<size_t>(i)], end - i);
+            nBytes = 0;
+            i = end;
+        }
+    }
+    // The span's strings have ended: its last word ends with them.
+    if (!wordWasOpen && curWord != nullptr && nest == 0) endWord();
+    curFont = font;
+    curFontSize = fontSize;
 }
 
 void TextPage::endWord() {

@@ -30,6 +30,7 @@
 
 class GfxFont;
 class GfxState;
+class GooString;
 class xls_workbook;
 class xls_worksheet;
 class xls_cell;
@@ -76,6 +77,14 @@ public:
     void addChar(const GfxState *state, double x, double y, double dx, double dy, CharCode c,
                  int nBytes, const Unicode *u, int uLen);
     void endWord();
+    // A marked-content span with an ActualText (a PDF text string): the
+    // glyphs drawn until its end give way to the span's text, placed from the
+    // first glyph's origin over the span's advance, the advance shared out
+    // evenly; blanks in it separate words. An empty text drops the glyphs, a
+    // span inside another is part of the outer one, and a span that draws no
+    // glyph adds nothing. A span still open when coalesce starts ends there.
+    void beginActualText(const GooString *actualText);
+    void endActualText();
     // Files a finished word in the pool of its rotation (taking ownership);
     // a word without characters is destroyed.
     void addWord(TextWord *word);
@@ -116,6 +125,25 @@ public:
     std::map<std::weak_ptr<GfxFont>, TextFontInfo *, std::owner_less<std::weak_ptr<GfxFont>>> fontIndex;
 
     bool keepTinyChars;                     // keep every tiny character
+
+private:
+    // Steps of addChar after character and word spacing are taken out of
+    // the advance (dx, dy).
+    void placeChar(const GfxState *state, double x, double y, double dx, double dy, int nBytes,
+                   const Unicode *u, int uLen);
+
+    // The open ActualText span: its text and the glyphs it covers so far.
+    struct ActualTextSpan {
+        int depth = 0;                       // spans open, the outermost's text counts
+        std::vector<Unicode> text;
+        std::unique_ptr<GfxState> state;     // at the first glyph; null until one is drawn
+        TextFontInfo *font = nullptr;        // curFont and curFontSize at the first glyph
+        double fontSize = 0;
+        double x0 = 0, y0 = 0;               // first glyph's origin, user space
+        double x1 = 0, y1 = 0;               // end of the last glyph's advance, user space
+        int nBytes = 0;                      // character-code bytes of the glyphs
+    };
+    ActualTextSpan actualText;
 };
 
 }  // namespace textlayer

@@ -253,6 +253,11 @@ void growBlock(TextPool &pool, TextBlock &blk, const TextWord &first) {
 }  // namespace
 
 void TextPage::coalesce() {
+    // A span the page never closed still gives its text.
+    if (actualText.depth > 0) {
+        actualText.depth = 1;
+        endActualText();
+    }
     // Cell ids and column groups, only with the ruling-line store in table mode.
     if (tableLookupActive()) {
         std::vector<TextWord *> inTables;

@@ -56,15 +56,18 @@ bool appendLineText(std::string &text, const TextLine *line) {
     return whole;
 }
 
-// Drops the blanks the text ends with: the blank a run puts after each line
-// and one a lost last character leaves. A text of blanks only becomes
-// empty. Blanks inside stay as they are.
-void dropTrailingBlanks(std::string &text) {
+bool isCellBlank(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
+
+// Drops the blanks the text starts and ends with: the blank a run puts after
+// each line, and those a lost first or last character leaves. A text of
+// blanks only becomes empty. Blanks inside stay as they are.
+void dropOuterBlanks(std::string &text) {
     size_t n = text.size();
-    while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' ||
-                     static_cast<unsigned char>(text[n - 1]) == 0xA0))
-        --n;
+    while (n > 0 && isCellBlank(text[n - 1])) --n;
     text.resize(n);
+    size_t first = 0;
+    while (first < n && isCellBlank(text[first])) ++first;
+    text.erase(0, first);
 }
 
 // One word of at least one character: the only lines whose text may become a
@@ -398,7 +401,7 @@ int TextPage::dumpRegion(xls_worksheet *sheet, TextRegion *region, ColumnGrid *g
                 text += ' ';
             }
         }
-        dropTrailingBlanks(text);
+        dropOuterBlanks(text);
         double value = 0;
         xls_cell *out;
         if (u == 1 && whole && isSingleWord(line) && readCellNumber(text, value))
@@ -461,7 +464,7 @@ int TextPage::dumpLines(xls_worksheet *sheet, ColumnGrid *grid, int firstRow, do
         }
         if (nChars > maxRunChars) std::fputs("error in TextPage::dumpLines(...)\n", stdout);
         if (first < last) place.merge(firstRow + rows, first, last);
-        dropTrailingBlanks(text);
+        dropOuterBlanks(text);
         double value = 0;
         xls_cell *out;
         if (whole && readCellNumber(text, value))

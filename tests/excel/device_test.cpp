@@ -2,12 +2,15 @@
 // checks it relies on, and what it writes for pages that never started.
 #include "ExcelOutputDev.h"
 #include "pdf_ulin.h"
+#include "pdf_writer.h"
 #include "run_process.h"
 #include "tk_exception.h"
 #include "workbook_oracle.h"
 #include "xls_workbook.h"
 
 #include <GlobalParams.h>
+#include <PDFDoc.h>
+#include <goo/GooString.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +105,31 @@ TEST_F(ExcelOutputDevTest, PageWithoutEncodingMapIsCountedWithoutASheet) {
     ASSERT_TRUE(book.ok) << book.complaint;
     ASSERT_EQ(book.book["sheets"].size(), 1u);
     EXPECT_EQ(book.book["sheets"][0]["name"], "Page_2");
+}
+
+// The library's ActualText calls reach the text layer: the lower-case glyph
+// of a span whose ActualText is "I" reads "I".
+TEST_F(ExcelOutputDevTest, ActualTextReachesTheSheet) {
+    pdf_writer w;
+    pdf_page page;
+    page.fonts["F1"] = "Helvetica";
+    page.content = "BT /F1 12 Tf 72 700 Td " + pdf_actual_text(U"I", "(i) Tj") + "(taly) Tj ET\n";
+    w.add_page(page);
+    w.save(dir.file("span.pdf"));
+    {
+        pdf_uline_processor lines(0);
+        ExcelOutputDev device(dir.file("a.xls"));
+        PDFDoc doc(std::make_unique<GooString>(dir.file("span.pdf")));
+        ASSERT_TRUE(doc.isOk());
+        doc.displayPage(&device, 1, 72, 72, 0, false, true, true);
+        device.writePage();
+        ASSERT_EQ(device.save(), xls_workbook::written);
+    }
+    const oracle_result book = read_workbook(dir.file("a.xls"));
+    ASSERT_TRUE(book.ok) << book.complaint;
+    const auto &cells = book.book["sheets"][0]["cells"];
+    ASSERT_EQ(cells.size(), 1u) << cells.dump();
+    EXPECT_EQ(cells[0]["value"], "Italy");
 }
 
 TEST_F(ExcelOutputDevTest, SaveReportsAnUnwritableDestination) {

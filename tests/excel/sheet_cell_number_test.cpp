@@ -34,10 +34,23 @@ const NumberCase numberCases[] = {
     {"0", true, 0},
     {"0.5", true, 0.5},
     {"-0.5", true, -0.5},
-    {"-007", true, -7},         // a signed quantity, not a code
-    // Codes stay text: a leading zero before a digit, or digits, E, digits.
+    // Codes stay text: a leading zero before a digit, or digits, E, digits,
+    // also behind a sign.
     {"007", false, 0},
     {"02134", false, 0},
+    {"-007", false, 0},
+    {"+02134", false, 0},
+    {"-13E1", false, 0},
+    // No more than 15 significant digits: no spreadsheet number holds more.
+    {"123456789012345", true, 123456789012345.0},
+    {"-123456789012345", true, -123456789012345.0},
+    {"1234567890.12345", true, 1234567890.12345},
+    {"0.000123456789012345", true, 0.000123456789012345},
+    {"1111111111111111", false, 0},
+    {"12345678901234567890", false, 0},
+    {"11111111111111111111111111111111", false, 0},
+    {"1234567890.123456", false, 0},
+    {"-1234567890123456", false, 0},
     {" 00731", false, 0},
     {"00.5", false, 0},
     {"13E1", false, 0},
@@ -80,6 +93,20 @@ TEST(CellNumber, ReadsExactlyTheGrammar) {
         else
             EXPECT_EQ(value, -12345) << "value left untouched";
     }
+}
+
+// Figures a page shows that the number test keeps text still need room.
+TEST(CellNumber, FiguresAreDigitsWithSeparatorsSignsAndCurrency) {
+    const struct {
+        const char *text;
+        bool figure;
+    } cases[] = {
+        {"1,360", true},     {"12.5 %", true},  {"(1,234)", true}, {"$5.00", true},  {"\x80" "12", true},
+        {"\xA3" "3", true},  {"-", false},      {"1 360", true},   {"+02134", true}, {"1111111111111111", true},
+        {"", false},         {"12 kg", false},  {"n/a", false},    {"3.5x", false},  {"12/03", false},
+        {"%", false},        {"1\xA0" "360", true},
+    };
+    for (const auto &c : cases) EXPECT_EQ(textlayer::isFigure(c.text), c.figure) << "\"" << c.text << "\"";
 }
 
 }  // namespace

@@ -33,7 +33,11 @@ TEST(CellText, CharacterTable) {
         {{11}, "ff", true},
         {{14}, "ffi", true},
         {{15, 28}, ",9", true},                  // the ends of the digit range
-        {{13, 29, 10}, "\r\x1d\n", true},        // bytes just outside it pass as they are
+        // Other control characters never reach a cell; a tab is a blank.
+        {{13, 29, 10}, "", false},
+        {{1, 'a', 0x7F, 0x1F, 'b'}, "ab", false},
+        {{0x10001}, "", false},
+        {{'a', 9, 'b'}, "a b", true},
         // Latin letters the code page lacks become their plain letter, and
         // a few signs the nearest it holds; the text is then not whole.
         {{0x0142, 0x0141, 0x0111, 0x0110, 0x0127, 0x0126, 0x0131, 0x0167, 0x0166}, "lLdDhHitT", false},
@@ -43,7 +47,17 @@ TEST(CellText, CharacterTable) {
         {{0x01D6, 0x1EBF, 0x1E66}, "\xFC\xEA\x8A", false},          // ǖ ế Ṧ: ü ê Š
         {{'W', 'r', 'o', 'c', 0x0142, 'a', 'w'}, "Wroclaw", false},
         {{0x2015, 0x201B, 0x2032, 0x201F, 0x2033}, "\x97''\"\"", false},
-        {{0x0138, 0x014A, 0x017F, 0x0180}, "", false},             // ĸ Ŋ ſ ƀ: no plain letter
+        {{0x0138, 0x014A, 0x0180}, "", false},                     // ĸ Ŋ ƀ: no plain letter
+        // Compatibility forms become their decomposition when code page
+        // 1252 holds all of it.
+        {{0xFF21, 0xFF22, 0xFF23, 0xFF11, 0xFF12, 0xFF13}, "ABC123", false},  // full width
+        {{0x1D45D, 0x1D7CE}, "p0", false},       // mathematical italic p, bold digit zero
+        {{0x2116}, "No", false},                 // numero sign
+        {{0x207F, 0x2082, 0x2070}, "n20", false},  // super- and subscripts
+        {{0x017F, 0x0132}, "sIJ", false},        // long s, the IJ ligature
+        {{0x3000}, " ", false},                  // ideographic space
+        {{0x2153}, "", false},                   // one third: its fraction slash is not there
+        {{0x1F100}, "0.", false},                // digit zero full stop
         {{0}, "", false},
         {{0x4E2D}, "", false},                   // no 8-bit spelling: lost
         {{'a', 0x2192, 'b'}, "ab", false},

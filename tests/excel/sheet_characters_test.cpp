@@ -51,7 +51,12 @@ std::string unicodeLinePdf(const std::u32string &line) {
         auto [at, added] = codes.emplace(c, 0x80 + static_cast<int>(codes.size()));
         if (added) {
             char entry[32];
-            std::snprintf(entry, sizeof entry, "<%02X> <%04X> ", at->second, static_cast<unsigned>(c));
+            const unsigned u = static_cast<unsigned>(c);
+            if (u < 0x10000)
+                std::snprintf(entry, sizeof entry, "<%02X> <%04X> ", at->second, u);
+            else  // as a surrogate pair
+                std::snprintf(entry, sizeof entry, "<%02X> <%04X%04X> ", at->second, 0xD800 + ((u - 0x10000) >> 10),
+                              0xDC00 + ((u - 0x10000) & 0x3FF));
             map += entry;
         }
         shown += static_cast<char>(at->second);
@@ -155,7 +160,28 @@ INSTANTIATE_TEST_SUITE_P(
         CharCase{"Negative", U"-3", true, U"", -3},
         // Bytes the code page leaves undefined would make readers refuse
         // the workbook.
-        CharCase{"UndefinedBytes", U"a\u0081b \u008Dc \u008Fd \u0090e \u009Df", false, U"ab c d e f"}),
+        CharCase{"UndefinedBytes", U"a\u0081b \u008Dc \u008Fd \u0090e \u009Df", false, U"ab c d e f"},
+        // Compatibility forms read as their plain letters and digits, and
+        // stay text.
+        CharCase{"FullWidthForms", U"Total ＡＢＣ１２３", false, U"Total ABC123"},
+        CharCase{"FullWidthDigitsStayText", U"１２３", false, U"123"},
+        CharCase{"MathematicalLetters", U"trim(𝑝)", false, U"trim(p)"},
+        CharCase{"NumeroSign", U"№5", false, U"No5"},
+        CharCase{"Superscript", U"2ⁿd", false, U"2nd"},
+        // Digit strings no spreadsheet number holds, and signed codes.
+        CharCase{"SixteenDigits", U"1111111111111111", false, U"1111111111111111"},
+        CharCase{"TwentyDigits", U"12345678901234567890", false, U"12345678901234567890"},
+        CharCase{"FifteenDigits", U"123456789012345", true, U"", 123456789012345.0},
+        CharCase{"SignedLeadingZeros", U"-007", false, U"-007"},
+        CharCase{"SignedZipCode", U"+02134", false, U"+02134"},
+        CharCase{"NegativeFraction", U"-0.5", true, U"", -0.5},
+        // Control characters never reach a cell, and what is left stays
+        // text; nor does a blank left in front by a lost first word.
+        CharCase{"ControlCharacter", U"a\u0001b", false, U"ab"},
+        CharCase{"ControlKeepsText", U"1\u00012", false, U"12"},
+        CharCase{"CarriageReturn", U"\u000D2024", false, U"2024"},
+        CharCase{"DeleteCharacter", U"x\u007Fy", false, U"xy"},
+        CharCase{"LostFirstWord", U"\u05D0 habibi", false, U"habibi"}),
     [](const ::testing::TestParamInfo<CharCase> &i) { return std::string(i.param.name); });
 
 // Glyphs placed one by one with small kerning offsets, as office and
@@ -185,6 +211,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // A real gap between words still gives a blank.
                       KernCase{"TwoWords", "[(N) -20 (e) -60 (t) -300 (1) -60 (2)]", false, "Net 12"}),
     [](const ::testing::TestParamInfo<KernCase> &i) { return std::string(i.param.name); });
+
+// Marked-content spans with an ActualText give the cell what the page means
+// rather than the glyphs it draws: small capitals drawn as lower-case
+// glyphs, a whole word, decoration the page marks as nothing, spans inside
+// spans, a span without glyphs, and a text of two words.
+TEST(ActualText, StandsForTheGlyphsOfItsSpan) {
+    using testsupport::pdf_actual_text;
+    const auto line = [](double y, const std::string &shows) {
+        return "BT /F1 12 Tf 72 " + std::to_string(y) + " Td " + shows + " ET\n";
+    };
+    const std::string content =
+        line(700, pdf_actual_text(U"I", "(i) Tj") + "(taly) Tj") +
+        line(660, pdf_actual_text(U"INFORMATION", "(information) Tj")) +
+        line(620, "(Total) Tj " + pdf_actual_text(U"", "(*) Tj")) +
+        line(580, pdf_actual_text(U"AB", "(a) Tj " + pdf_actual_text(U"X", "(b) Tj"))) +
+        line(540, pdf_actual_text(U"Z", "") + "(ok) Tj") +
+        line(500, pdf_actual_text(U"NEW YORK", "(new york) Tj"));
+    const Converted c = convert(pagePdf(content));
+    ASSERT_TRUE(c.ok) << c.complaint;
+    EXPECT_EQ(c.allText(), "Italy|INFORMATION|Total|AB|ok|NEW YORK|") << show(c);
+}
 
 TEST(LargePages, TextInAllFourCornersReachesTheSheet) {
     const double side = 3000;

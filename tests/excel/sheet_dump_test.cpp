@@ -178,7 +178,7 @@ TEST(SheetDump, SymbolBulletDoesNotChooseTheCellFont) {
     EXPECT_EQ(c.fontOf(bullet)["weight"], 700);
     EXPECT_EQ(alone["value"], "\u2022");
     EXPECT_EQ(c.fontOf(alone)["name"], c.book["fonts"][0]["name"]);
-    EXPECT_EQ(check["value"], " done");  // the check mark has no place in cell text
+    EXPECT_EQ(check["value"], "done");  // the check mark has no place in cell text, nor its blank
     EXPECT_EQ(c.fontOf(check)["name"], "Arial");
     EXPECT_EQ(c.fontOf(check)["weight"], 400);
 }

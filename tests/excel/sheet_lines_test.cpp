@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,16 +74,19 @@ TEST_F(DumpLines, LinesOnOneVisualLineShareACell) {
     EXPECT_EQ(labelAt(0, 0), "Total 42");
 }
 
-// A cell's text ends where its last character does: a character without a
-// spelling in cell text leaves no blank behind, and a line of such
-// characters only leaves an empty cell.
-TEST_F(DumpLines, CellTextEndsWithNoBlank) {
+// A cell's text starts and ends where its characters do: a character
+// without a spelling in cell text leaves no blank behind or in front, and a
+// line of such characters only leaves an empty cell.
+TEST_F(DumpLines, CellTextStartsAndEndsWithNoBlank) {
     EXPECT_EQ(dump({wordsLine({U"Net", U"\u4E2D"}, 12, 100), wordsLine({U"\u4E2D"}, 12, 124),
-                    wordsLine({U"a", U"b"}, 12, 148)}),
-              3);
+                    wordsLine({U"a", U"b"}, 12, 148), wordsLine({U"\u05D0", U"habibi"}, 12, 172),
+                    wordsLine({U"\u05D0", U"42"}, 12, 196)}),
+              5);
     EXPECT_EQ(labelAt(0, 0), "Net");
     EXPECT_EQ(labelAt(1, 0), "");
     EXPECT_EQ(labelAt(2, 0), "a b");
+    EXPECT_EQ(labelAt(3, 0), "habibi");
+    EXPECT_EQ(labelAt(4, 0), "42");  // it lost a character: text, not a number
 }
 
 // A number alone in its column widens the column to hold its text at the
@@ -109,6 +113,26 @@ TEST_F(DumpLines, NumberInItsOwnColumnWidensIt) {
     EXPECT_EQ(sheet->column_width(2), 3);   // "12345" merged over 2 and 3, "Total" text
     EXPECT_EQ(sheet->column_width(3), 20);
     EXPECT_NE(dynamic_cast<const xls_number_cell *>(sheet->cell_at(2, 2)), nullptr);
+}
+
+// A figure the number test keeps text widens its column as a number does,
+// so that the next cell never cuts it; other text leaves the width alone.
+TEST_F(DumpLines, FigureThatStaysTextWidensItsColumn) {
+    const char *texts[] = {"1,360", "12.5 %", "(1,234)", "$5.00", "-007", "n/a", "1ab"};
+    const int widths[] = {6, 7, 8, 6, 5, 3, 3};
+    const int n = static_cast<int>(std::size(texts));
+    grid.edges.clear();
+    for (int col = 0; col <= n; ++col) grid.edges.push_back(10.0 * (col + 1));
+    grid.columnCount = n;
+    for (int col = 0; col < n; ++col) {
+        sheet->set_column_width(col, 3);
+        TextLine *l = line(texts[col], 10.0 * (col + 1), 100 + 12 * col, 1);
+        EXPECT_EQ(page.dumpLines(sheet, &grid, col, 10.0 * (col + 1), 10.0 * (col + 1) + 5, &l, 1), 1);
+    }
+    for (int col = 0; col < n; ++col) {
+        EXPECT_EQ(labelAt(col, col), texts[col]);
+        EXPECT_EQ(sheet->column_width(col), widths[col]) << texts[col];
+    }
 }
 
 TEST_F(DumpLines, EachVisualLineIsARowAndDotsAreSkipped) {

@@ -34,6 +34,10 @@ void TextPassDevice::drawChar(GfxState *state, double x, double y, double dx, do
     text.addChar(state, x, y, dx, dy, code, nBytes, u, uLen);
 }
 
+void TextPassDevice::beginActualText(GfxState *, const GooString *actualText) { text.beginActualText(actualText); }
+
+void TextPassDevice::endActualText(GfxState *) { text.endActualText(); }
+
 bool runTextPass(const std::string &path, int page, textlayer::TextPage &text) {
     ensureGlobalParams();
     PDFDoc doc(std::make_unique<GooString>(path));

@@ -30,6 +30,8 @@ public:
     void endString(GfxState *state) override;
     void drawChar(GfxState *state, double x, double y, double dx, double dy, double originX,
                   double originY, CharCode code, int nBytes, const Unicode *u, int uLen) override;
+    void beginActualText(GfxState *state, const GooString *actualText) override;
+    void endActualText(GfxState *state) override;
 
 private:
     textlayer::TextPage &text;

@@ -183,4 +183,22 @@ std::string pdf_literal(const std::string &text) {
     return s + ")";
 }
 
+std::string pdf_actual_text(const std::u32string &actual_text, const std::string &content) {
+    std::string hex = "FEFF";
+    char unit[8];
+    auto put = [&](unsigned u) {
+        std::snprintf(unit, sizeof unit, "%04X", u);
+        hex += unit;
+    };
+    for (char32_t c : actual_text) {
+        if (c < 0x10000) {
+            put(static_cast<unsigned>(c));
+        } else {
+            put(0xD800 + ((static_cast<unsigned>(c) - 0x10000) >> 10));
+            put(0xDC00 + ((static_cast<unsigned>(c) - 0x10000) & 0x3FF));
+        }
+    }
+    return "/Span << /ActualText <" + hex + "> >> BDC " + content + " EMC\n";
+}
+
 }  // namespace testsupport

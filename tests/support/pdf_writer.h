@@ -69,4 +69,8 @@ bool qpdf_encrypt_revision(const std::string &in, const std::string &out, const 
 // Escapes text for a PDF literal string "(...)".
 std::string pdf_literal(const std::string &text);
 
+// content as a marked-content span whose ActualText is actual_text, written
+// as a UTF-16BE hex string: "/Span << /ActualText <FEFF...> >> BDC content EMC".
+std::string pdf_actual_text(const std::u32string &actual_text, const std::string &content);
+
 }  // namespace testsupport

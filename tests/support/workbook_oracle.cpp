@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #ifndef TESTSUPPORT_DIR
@@ -14,18 +15,35 @@ namespace testsupport {
 
 namespace {
 
-// A text cell that ends with a blank (a space, a tab or a no-break space)
-// makes lookups and comparisons of its value fail; no workbook of the suite
-// may hold one. Returns the first such cell, or an empty text.
-std::string cell_ending_with_blank(const nlohmann::json &book) {
+// A space, a tab or a no-break space (UTF-8 as the readers hand text back).
+bool starts_with_blank(const std::string &text) {
+    return text[0] == ' ' || text[0] == '\t' || text.compare(0, 2, "\xC2\xA0") == 0;
+}
+bool ends_with_blank(const std::string &text) {
+    return text.back() == ' ' || text.back() == '\t' ||
+           (text.size() >= 2 && text.compare(text.size() - 2, 2, "\xC2\xA0") == 0);
+}
+
+// A text cell that starts or ends with a blank makes lookups and
+// comparisons of its value fail, and one holding a control character makes
+// readers warn, drop it or break the line; no workbook of the suite may hold
+// one. Returns what is wrong with the first such cell, or an empty text.
+std::string stray_text_cell(const nlohmann::json &book) {
     for (const auto &sheet : book["sheets"]) {
         for (const auto &cell : sheet["cells"]) {
             if (cell["type"] != "text") continue;
             const std::string &text = cell["value"].get_ref<const std::string &>();
-            const bool no_break = text.size() >= 2 && text.compare(text.size() - 2, 2, "\xC2\xA0") == 0;
-            if (!text.empty() && (text.back() == ' ' || text.back() == '\t' || no_break))
-                return sheet["name"].get<std::string>() + " (" + cell["row"].dump() + ", " +
-                       cell["col"].dump() + "): \"" + text + "\"";
+            if (text.empty()) continue;
+            const char *fault = nullptr;
+            if (ends_with_blank(text))
+                fault = "ends with a blank";
+            else if (starts_with_blank(text))
+                fault = "starts with a blank";
+            else if (std::any_of(text.begin(), text.end(), [](char c) { return (c >= 0 && c < 0x20) || c == 0x7F; }))
+                fault = "holds a control character";
+            if (fault != nullptr)
+                return std::string("a text cell ") + fault + ": " + sheet["name"].get<std::string>() + " (" +
+                       cell["row"].dump() + ", " + cell["col"].dump() + "): " + nlohmann::json(text).dump();
         }
     }
     return std::string();
@@ -49,8 +67,8 @@ oracle_result read_workbook(const std::string &path, text_reading reading) {
     for (const auto &sheet : r.book["sheets"])
         for (const auto &fault : sheet["merge_faults"])
             r.complaint += sheet["name"].get<std::string>() + ": " + fault.get<std::string>() + "\n";
-    const std::string blank_end = cell_ending_with_blank(r.book);
-    if (!blank_end.empty()) r.complaint += "a text cell ends with a blank: " + blank_end + "\n";
+    const std::string stray = stray_text_cell(r.book);
+    if (!stray.empty()) r.complaint += stray + "\n";
     r.ok = r.complaint.empty();
     return r;
 }

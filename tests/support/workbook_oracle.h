@@ -10,8 +10,8 @@ namespace testsupport {
 
 struct oracle_result {
     // The readers opened the file, no merged range of it hides a cell's text
-    // or shares a place with another range, and no text cell ends with a
-    // blank.
+    // or shares a place with another range, and no text cell starts or ends
+    // with a blank or holds a control character.
     bool ok = false;
     std::string complaint;    // what they said, or what is at fault
     nlohmann::json book;      // see tests/support/xls_dump.py for the fields
