@@ -6,8 +6,9 @@
 // For the run it creates, in this order, the document, the ruling-line
 // processor, the raster device and the text output device; it renders every
 // selected page twice (150 dpi raster for the rules, 72 dpi text; a page
-// that reads sideways twice more, turned upright) and tears everything down
-// in reverse order, which writes the workbook.
+// that reads sideways twice more, turned upright), no image object of the
+// page decoded (pdf_image_stand_ins.h), and tears everything down in reverse
+// order, which writes the workbook.
 //
 // Failures of the run are reported here:
 //   - tk_exception: through error_handler (levels 1 and 2 end the process
