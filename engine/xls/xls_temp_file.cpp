@@ -15,7 +15,11 @@ namespace {
 // component (255 bytes on the usual file systems).
 constexpr std::size_t max_temp_base = 200;
 
-// Every signal whose default action ends the process and that can be caught.
+// The catchable signals that end a run from outside it by default: the
+// terminal's and kill's, a reader gone from a pipe, the timers, the user
+// signals and the CPU and file-size limits. Not here: those of a fault in the
+// process itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS),
+// and the rarer ending ones (SIGPOLL, SIGPWR, SIGSTKFLT, real-time signals).
 const int guarded_signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0];

@@ -8,12 +8,12 @@
 // would give (0666 less the umask), then renames it over the destination.
 // Destroying an uncommitted file removes it.
 //
-// Interruption: while the file exists, every signal whose default action
-// ends the process and that can be caught (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF)
-// removes it and then ends the process as the signal's default action
-// would; so does a SIGPIPE from a write to a reader that is gone. A SIGXFSZ
-// the process raises itself by passing its file-size limit is let through,
+// Interruption: while the file exists, each of the ending signals that
+// stop a run from outside it (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE,
+// SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF) removes
+// it and then ends the process as the signal's default action would; so
+// does a SIGPIPE from a write to a reader that is gone. A SIGXFSZ the
+// process raises itself by passing its file-size limit is let through,
 // so the write fails (EFBIG) and the caller's failure path removes the file.
 // A signal the process ignores, or handles itself, is left as it is. The
 // path the handler removes is prepared before the file exists; the handler
