@@ -1,13 +1,18 @@
 // The converter in-process: a page that fails after earlier pages were
-// converted leaves those pages' workbook on disk, and the failure is reported.
+// converted leaves those pages' workbook on disk, and the failure is
+// reported; the library's diagnostics cost nothing once its parameters are
+// quiet.
 #include "ExcelOutputDev.h"
 #include "driver_fixtures.h"
 #include "error_handler.h"
 #include "failing_allocation.h"
+#include "pdf_open.h"
 #include "run_process.h"
 #include "shc_conv.h"
 #include "workbook_oracle.h"
 
+#include <Error.h>
+#include <PDFDoc.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -114,6 +119,27 @@ TEST(ConverterDeathTest, MemoryRunningOutWhileAssemblingIsNoWriteFailure) {
         testing::ExitedWithCode(255), "");
     EXPECT_EQ(read_file(d.file("out")), "Error:\nNot enough memory to build the workbook.\n");
     EXPECT_EQ(read_file(d.file("o.xls")), "previous workbook");
+}
+
+// The library formats a message before it hands it to a reporter, and only
+// returns at once when none is installed and its parameters are quiet: a
+// message of a megabyte must not cost a megabyte while the converter lives,
+// also after a document was opened; and nothing is printed once the
+// parameters are gone.
+TEST(Converter, DiagnosticsAreNotFormattedWhileTheParametersAreQuiet) {
+    const std::string long_argument(1 << 20, 'x');
+    {
+        sheetcraft_convertor converter;
+        temp_dir d;
+        write_file(d.file("one.pdf"), numbered_pages_pdf(1));
+        ASSERT_TRUE(pdf_open_document(d.file("one.pdf"))->isOk());
+        const std::size_t before = bytes_allocated();
+        error(errSyntaxError, -1, "bad token {0:s}", long_argument.c_str());
+        EXPECT_LT(bytes_allocated() - before, long_argument.size());
+    }
+    testing::internal::CaptureStderr();
+    error(errSyntaxError, -1, "after the parameters");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Converter, EmptySourceOrDestinationIsAnInternalError) {
