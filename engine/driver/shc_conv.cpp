@@ -60,6 +60,8 @@ void sheetcraft_convertor::convert() {
 }
 
 void sheetcraft_convertor::run_document() {
+    // Known before any page: the workbook could not be written at the end.
+    if (!xls_workbook::can_write(destination)) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
     // The document keeps no reference to the password, which is not needed
     // once it is open; an empty password and none open the same documents.
     std::optional<std::string> typed(password);

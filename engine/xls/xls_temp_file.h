@@ -41,8 +41,23 @@ public:
     // False, with the file still in place for the destructor to remove, when
     // either step fails.
     bool commit();
+    // The same for a destination that must not exist: the file gets the mode
+    // a new file gets and takes the destination's name only when nothing of
+    // that name exists (a link included), at once; false otherwise.
+    bool commit_new();
+
+    // Whether commit() could put a file in place of `destination` (a link
+    // already resolved): a temporary file can be made in its folder (one is
+    // made and removed at once) and, in a folder with the sticky bit, the
+    // process may replace an existing file there (it owns the file or the
+    // folder, or runs as root).
+    static bool can_replace(const std::string &destination);
 
 private:
+    // Renames the file to the destination (replacing or not) and stops
+    // guarding it; false, with the file in place, when the rename fails.
+    bool move_into_place(bool replace);
+
     std::string destination_;
     std::string name_;   // empty when not made, or once committed
     bool guarded_ = false;
