@@ -40,7 +40,7 @@ public:
     // (1-based) can draw; nothing for a page the document lacks.
     void cover_page(int page);
 
-    // Whether `stream` is a stand-in (for tests).
+    // Whether `stream` is one of the stand-ins.
     static bool is_stand_in(Stream *stream);
 
 private:
