@@ -1,9 +1,10 @@
 // The PDF library's process-wide parameters, owned for the converter's life.
 //
 // Construction silences the library's diagnostics before anything else, then
-// creates its global parameters (quiet, text encoding "Latin1") and applies
-// the honoured keywords of the first xpdfrc found (see xpdfrc.h).
-// Destruction releases the global parameters.
+// creates its global parameters (quiet, text encoding "Latin1"; from then on
+// no reporter is installed, see pdf_silent_error.h) and applies the honoured
+// keywords of the first xpdfrc found (see xpdfrc.h). Destruction installs
+// the dropping reporter again and releases the global parameters.
 #pragma once
 
 #include "xpdfrc.h"

@@ -2,6 +2,7 @@
 
 #include "ExcelOutputDev.h"
 #include "error_handler.h"
+#include "pdf_image_stand_ins.h"
 #include "pdf_open.h"
 #include "pdf_password.h"
 #include "pdf_raster_device.h"
@@ -59,6 +60,8 @@ void sheetcraft_convertor::convert() {
 }
 
 void sheetcraft_convertor::run_document() {
+    // Known before any page: the workbook could not be written at the end.
+    if (!xls_workbook::can_write(destination)) throw tk_exception(shc_cannot_write_message, tk_exception::level_fatal);
     // The document keeps no reference to the password, which is not needed
     // once it is open; an empty password and none open the same documents.
     std::optional<std::string> typed(password);
@@ -80,12 +83,16 @@ void sheetcraft_convertor::run_document() {
     // Declared in creation order so that unwinding destroys them in reverse:
     // the output device first (writing the pages done so far), then the
     // raster device, the ruling-line processor and the document.
+    pdf_image_stand_ins images(*doc);
     raster_pass raster(*doc, settings().vector_antialias);
     auto output = std::make_unique<ExcelOutputDev>(destination, settings().keep_tiny_chars);
 
     const std::vector<page_span> every_page = {{1, document_count}};
-    walk_pages(pages.empty() ? every_page : pages, document_count,
-               [&](uint32_t p) { convert_page(*output, raster.device(), *doc, static_cast<int>(p)); });
+    walk_pages(pages.empty() ? every_page : pages, document_count, [&](uint32_t p) {
+        // No pass needs an image's picture.
+        images.cover_page(static_cast<int>(p));
+        convert_page(*output, raster.device(), *doc, static_cast<int>(p));
+    });
 
     const int saved = output->save();
     output.reset();

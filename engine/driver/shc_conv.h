@@ -6,17 +6,22 @@
 // For the run it creates, in this order, the document, the ruling-line
 // processor, the raster device and the text output device; it renders every
 // selected page twice (150 dpi raster for the rules, 72 dpi text; a page
-// that reads sideways twice more, turned upright) and tears everything down
-// in reverse order, which writes the workbook.
+// that reads sideways twice more, turned upright), no image object of the
+// page decoded (pdf_image_stand_ins.h), and tears everything down in reverse
+// order, which writes the workbook.
 //
 // Failures of the run are reported here:
 //   - tk_exception: through error_handler (levels 1 and 2 end the process
-//     with -1; the workbook of the pages done so far is written first);
-//   - any other exception: its text on standard error, the pages done so far
-//     are written, and `failed` is set so that the process exits with -1;
+//     with -1);
+//   - any other exception: its text on standard error, and `failed` is set
+//     so that the process exits with -1;
 //   - the workbook cannot be written: level 1 "Cannot write the destination
-//     file."; memory runs out while it is assembled: level 1 "Not enough
-//     memory to build the workbook.".
+//     file.", before any page when its folder (or the file there) forbids
+//     it; memory runs out while it is assembled: level 1 "Not enough memory
+//     to build the workbook.".
+// A run that fails after some pages writes their workbook first, but only
+// where no file of the destination's name stands: an existing one is left
+// byte for byte.
 #pragma once
 
 #include "page_range.h"

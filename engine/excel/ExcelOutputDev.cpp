@@ -21,18 +21,18 @@ ExcelOutputDev::~ExcelOutputDev() noexcept {
     text.reset();
     if (workbook && !saved) {
         try {
-            save();
+            save(false);
         } catch (...) {
             // Reached while a failed run unwinds; its own report follows.
         }
     }
 }
 
-int ExcelOutputDev::save() {
+int ExcelOutputDev::save(bool replaceExisting) {
     if (!workbook || saved) return xls_workbook::written;
     saved = true;
     if (workbook->sheet_count() == 0) return xls_workbook::written;
-    return workbook->dump(fileName);
+    return workbook->dump(fileName, replaceExisting);
 }
 
 void ExcelOutputDev::startPage(int, GfxState *state, XRef *) {

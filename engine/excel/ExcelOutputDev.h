@@ -16,7 +16,8 @@
 //
 // Writing: save() writes the workbook and says how it went; a workbook
 // without sheets writes no file and counts as saved. A device destroyed
-// without save() (a failed run unwinding) writes what it has, silently.
+// without save() (a failed run unwinding) writes what it has, silently, and
+// only where no file of its name stands: an existing one is kept as it was.
 #pragma once
 
 #include "tk_singleton.h"
@@ -42,11 +43,12 @@ public:
     // pages written), then empties the ruling-line processor's lists. A
     // missing processor is an internal error.
     virtual void writePage();
-    // Writes the workbook to the destination once. Returns
-    // xls_workbook::written when written, when there was no sheet to write or
-    // when it was saved before, else the failure xls_workbook::dump gave
-    // (out_of_memory when it could not be built in memory).
-    int save();
+    // Writes the workbook to the destination once, replacing a file there
+    // unless `replaceExisting` is false. Returns xls_workbook::written when
+    // written, when there was no sheet to write or when it was saved before,
+    // else the failure xls_workbook::dump gave (out_of_memory when it could
+    // not be built in memory).
+    int save(bool replaceExisting = true);
 
     // After a text pass: the rotation (90 or 270 degrees, added to the
     // page's own) under which the page's text reads upright, when most of it

@@ -40,7 +40,7 @@ extern const char *const pdf_incorrect_password_message;
 //   - pdf_incorrect_password_message: a wrong or missing password, or a
 //     "Standard" encryption the library cannot handle (unknown version or
 //     revision).
-// Installs the silent diagnostics reporter first (pdf_silence_library).
+// Silences the library's diagnostics first (pdf_silence_library).
 std::unique_ptr<PDFDoc> pdf_open_document(const std::string &file_name,
                                           const std::optional<std::string> &owner_password = std::nullopt,
                                           const std::optional<std::string> &user_password = std::nullopt);

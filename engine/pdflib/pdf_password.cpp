@@ -63,23 +63,25 @@ bool next_utf8_character(const std::string &s, std::size_t &i, char32_t &code)
     return true;
 }
 
-// Puts into the empty `out` the first `limit` bytes of `s` with every
-// character replaced by its byte in an 8-bit encoding (`byte_of` gives -1
-// for a character the encoding lacks). False, with `out` wiped, when `s` is
-// not valid UTF-8, holds only ASCII, or holds a character the encoding lacks.
-// `out` is never reallocated, so no copy of the password is left behind.
+// Puts into the empty `out` the first `limit` characters of `s`, each
+// replaced by its byte in an 8-bit encoding (`byte_of` gives -1 for a
+// character the encoding lacks). Only those characters are read, the last
+// one whole: what follows them never reaches the handler, so it cannot spoil
+// the form. False, with `out` wiped, when they are not valid UTF-8, are all
+// ASCII, or hold a character the encoding lacks. `out` is never
+// reallocated, so no copy of the password is left behind.
 bool utf8_to_8bit(const std::string &s, int (*byte_of)(char32_t), std::size_t limit, std::string &out)
 {
     out.reserve(limit);
     bool beyond_ascii = false;
-    for (std::size_t i = 0; i < s.size();) {
+    for (std::size_t i = 0; i < s.size() && out.size() < limit;) {
         char32_t code = 0;
         const int byte = next_utf8_character(s, i, code) ? byte_of(code) : -1;
         if (byte < 0) {
             pdf_password_forget(out);
             return false;
         }
-        if (out.size() < limit) out += static_cast<char>(byte);
+        out += static_cast<char>(byte);
         beyond_ascii |= code >= 0x80;
     }
     if (!beyond_ascii) pdf_password_forget(out);

@@ -24,10 +24,12 @@
 // the first is `typed` itself, bounded (revisions below 5: its first 32 bytes;
 // from 5 on: at most 127 bytes, never cutting a UTF-8 character). Other
 // forms may follow:
-//   - revisions below 5: the Latin-1 form, when `typed` is valid UTF-8 with
-//     characters beyond ASCII that Latin-1 holds; then the PDFDocEncoding
+//   - revisions below 5: the Latin-1 form, when the characters that give
+//     its 32 bytes (the first 32 of `typed`, the last read whole) are valid
+//     UTF-8, not all ASCII, and held by Latin-1; then the PDFDocEncoding
 //     form, when PDFDocEncoding holds them all and that form is not one
-//     already given (for letters it is the Latin-1 one); each bounded;
+//     already given (for letters it is the Latin-1 one). Nothing after
+//     those characters is looked at;
 //   - from 5 on: the first 127 bytes as they are, when that cut splits a
 //     character (producers that cut the bytes wherever they fall made the
 //     document's key from those).

@@ -15,7 +15,11 @@ namespace {
 // component (255 bytes on the usual file systems).
 constexpr std::size_t max_temp_base = 200;
 
-// Every signal whose default action ends the process and that can be caught.
+// The catchable signals that end a run from outside it by default: the
+// terminal's and kill's, a reader gone from a pipe, the timers, the user
+// signals and the CPU and file-size limits. Not here: those of a fault in the
+// process itself (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS),
+// and the rarer ending ones (SIGPOLL, SIGPWR, SIGSTKFLT, real-time signals).
 const int guarded_signals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,   SIGALRM,
                                SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF};
 constexpr int guarded_count = sizeof guarded_signals / sizeof guarded_signals[0];
@@ -178,8 +182,32 @@ bool xls_temp_file::commit()
     }
     if (chmod(name_.c_str(), mode) != 0)
         return false;
+    return move_into_place(true);
+}
+
+bool xls_temp_file::commit_new()
+{
+    if (name_.empty() || chmod(name_.c_str(), creation_mode()) != 0)
+        return false;
+    return move_into_place(false);
+}
+
+bool xls_temp_file::move_into_place(bool replace)
+{
     const signals_held held;
-    if (std::rename(name_.c_str(), destination_.c_str()) != 0)
+    bool moved = false;
+    if (replace) {
+        moved = std::rename(name_.c_str(), destination_.c_str()) == 0;
+    } else if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, destination_.c_str(), RENAME_NOREPLACE) == 0) {
+        moved = true;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+        // A file system that cannot rename without replacing: a second link
+        // is made just as atomically.
+        moved = link(name_.c_str(), destination_.c_str()) == 0;
+        if (moved)
+            unlink(name_.c_str());
+    }
+    if (!moved)
         return false;
     name_.clear();
     if (guarded_) {
@@ -188,4 +216,18 @@ bool xls_temp_file::commit()
         guarded_ = false;
     }
     return true;
+}
+
+bool xls_temp_file::can_replace(const std::string &destination)
+{
+    if (!xls_temp_file(destination).created())
+        return false;
+    const std::string::size_type slash = destination.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : destination.substr(0, slash);
+    struct stat dir, file;
+    if (geteuid() == 0 || stat(folder.c_str(), &dir) != 0 || !(dir.st_mode & S_ISVTX))
+        return true;
+    if (lstat(destination.c_str(), &file) != 0)
+        return true;
+    return file.st_uid == geteuid() || dir.st_uid == geteuid();
 }

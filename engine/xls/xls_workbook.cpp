@@ -60,7 +60,7 @@ xls_worksheet *xls_workbook::sheet(std::size_t index) const
     return index < sheets_.size() ? sheets_[index].get() : nullptr;
 }
 
-int xls_workbook::dump(const std::string &file_name)
+int xls_workbook::dump(const std::string &file_name, bool replace)
 {
     if (sheets_.empty())
         return no_sheets;
@@ -81,7 +81,7 @@ int xls_workbook::dump(const std::string &file_name)
             add_stream(doc_summary_path, &doc_summary_info_);
             streams_added_ = true;
         }
-        return write_file(file_name);
+        return write_file(file_name, replace);
     } catch (const std::bad_alloc &) {
         build_interrupted_ = !book_;
         return out_of_memory;
@@ -104,15 +104,18 @@ int xls_workbook::build_book()
     return written;
 }
 
-int xls_workbook::write_file(const std::string &destination)
+namespace {
+
+// The file a workbook for `destination` is written to: the destination, or
+// the file it links to (a link to a file gets the new workbook in that file,
+// as writing through the link would, and stays a link). Empty when no plain
+// file can stand there: renaming over a folder fails anyway, and a device or
+// pipe must not be swapped for a file.
+std::string file_to_replace(const std::string &destination)
 {
-    // Only a plain file is ever replaced: renaming over a folder fails
-    // anyway, and a device or pipe must not be swapped for a file.
     struct stat st;
     if (destination.empty() || (stat(destination.c_str(), &st) == 0 && !S_ISREG(st.st_mode)))
-        return cannot_create;
-    // A link to a file gets the new workbook in that file, as writing
-    // through the link would, and stays a link.
+        return std::string();
     std::string file_name = destination;
     if (lstat(destination.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (char *target = realpath(destination.c_str(), nullptr)) {
@@ -120,6 +123,25 @@ int xls_workbook::write_file(const std::string &destination)
             free(target);
         }
     }
+    return file_name;
+}
+
+}  // namespace
+
+bool xls_workbook::can_write(const std::string &file_name)
+{
+    const std::string target = file_to_replace(file_name);
+    return !target.empty() && xls_temp_file::can_replace(target);
+}
+
+int xls_workbook::write_file(const std::string &destination, bool replace)
+{
+    struct stat st;
+    if (!replace && lstat(destination.c_str(), &st) == 0)
+        return destination_exists;
+    const std::string file_name = replace ? file_to_replace(destination) : destination;
+    if (file_name.empty())
+        return cannot_create;
 
     xls_temp_file temp(file_name);
     if (!temp.created())
@@ -135,8 +157,8 @@ int xls_workbook::write_file(const std::string &destination)
     const int closed = close();
     if (dumped != 0 || closed != 0 || !sync_file(temp.path()))
         return dumped == too_large ? file_too_large : write_failed;
-    if (!temp.commit())
-        return write_failed;
+    if (!(replace ? temp.commit() : temp.commit_new()))
+        return !replace && lstat(destination.c_str(), &st) == 0 ? destination_exists : write_failed;
     return written;
 }
 

@@ -39,6 +39,7 @@ public:
         write_failed = -2,   // a write, the close or the rename failed
         out_of_memory = -3,  // the workbook could not be built in memory
         file_too_large = xls_compound_file::too_large,  // beyond the format's sector numbers
+        destination_exists = -4,  // not written: a file stood where none may be replaced
         no_sheets = -100,    // nothing to write; no file is created
     };
 
@@ -57,8 +58,16 @@ public:
     // Writes the workbook to `file_name` (see above). The "Book" stream is
     // built by the first dump that has a sheet to write; a later dump writes
     // that same content again (for a retry to another path), so sheets
-    // changed after a dump are not seen.
-    int dump(const std::string &file_name);
+    // changed after a dump are not seen. With `replace` false the file is
+    // written only where nothing of its name exists (a link included), which
+    // is checked as the file takes its name: anything standing there is
+    // left byte for byte (destination_exists).
+    int dump(const std::string &file_name, bool replace = true);
+
+    // Whether dump() could replace or create `file_name` (see
+    // xls_temp_file::can_replace), to be asked before any work; it leaves
+    // nothing behind.
+    static bool can_write(const std::string &file_name);
 
     // The next record of the "Book" stream (records of 2000 data bytes or
     // more come as a first piece and CONTINUE pieces), or null at the end,
@@ -70,7 +79,7 @@ public:
 private:
     enum class stream_state { start, globals, sheets, continued, end };
     int build_book();
-    int write_file(const std::string &destination);
+    int write_file(const std::string &destination, bool replace);
     std::unique_ptr<xls_biff_record> split_or_pass(std::unique_ptr<xls_biff_record> candidate,
                                                    stream_state back);
     std::unique_ptr<xls_biff_record> next_piece();

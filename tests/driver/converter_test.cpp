@@ -1,13 +1,18 @@
 // The converter in-process: a page that fails after earlier pages were
-// converted leaves those pages' workbook on disk, and the failure is reported.
+// converted leaves those pages' workbook on disk where no file stood (an
+// existing one is kept as it was), and the failure is reported; the
+// library's diagnostics cost nothing once its parameters are quiet.
 #include "ExcelOutputDev.h"
 #include "driver_fixtures.h"
 #include "error_handler.h"
 #include "failing_allocation.h"
+#include "pdf_open.h"
 #include "run_process.h"
 #include "shc_conv.h"
 #include "workbook_oracle.h"
 
+#include <Error.h>
+#include <PDFDoc.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -18,21 +23,22 @@ namespace {
 
 using namespace testsupport;
 
-// Fails on one page, either with an internal error or a library exception.
+// Fails on page 3 of five in one of the ways a page can fail.
+enum class failure { library_exception, memory_running_out, internal_error };
+
 class failing_convertor : public sheetcraft_convertor {
 public:
-    failing_convertor(int page, bool internal) : fail_page(page), internal_error(internal) {}
+    explicit failing_convertor(failure how) : kind(how) {}
     void convert_page(ExcelOutputDev &output, pdf_raster_device &raster, PDFDoc &doc, int page) override {
-        if (page == fail_page) {
-            if (internal_error) throw tk_mail_assertion("converter_test", 1);
-            throw std::runtime_error("simulated failure");
-        }
+        if (page == 3 && kind == failure::internal_error) throw tk_mail_assertion("converter_test", 1);
+        if (page == 3 && kind == failure::library_exception) throw std::runtime_error("simulated failure");
         sheetcraft_convertor::convert_page(output, raster, doc, page);
+        // The first allocation of page 3 fails, wherever it comes from.
+        if (page == 2 && kind == failure::memory_running_out) fail_next_allocation();
     }
 
 private:
-    int fail_page;
-    bool internal_error;
+    failure kind;
 };
 
 std::vector<std::string> sheet_marks(const std::string &path) {
@@ -50,38 +56,65 @@ std::vector<std::string> sheet_marks(const std::string &path) {
     return marks;
 }
 
-TEST(Converter, LibraryExceptionKeepsEarlierPagesAndFails) {
+struct failed_run {
+    const char *name;
+    failure kind;
+    bool destination_existed;
+};
+
+void PrintTo(const failed_run &r, std::ostream *os) { *os << r.name; }
+
+// A run that fails after two pages writes their workbook where no file
+// stood, and leaves an existing one byte for byte; either way it fails.
+class FailedRunDeathTest : public testing::TestWithParam<failed_run> {};
+
+TEST_P(FailedRunDeathTest, WritesThePagesDoneOnlyWhereNoFileStood) {
+    // The child of an internal error must write into this test's folder, so
+    // it is forked, not re-run.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const failed_run &run = GetParam();
     temp_dir d;
     write_file(d.file("five.pdf"), numbered_pages_pdf(5));
-    failing_convertor converter(3, false);
-    error_handler handler;
-    converter.source = d.file("five.pdf");
-    converter.destination = d.file("o.xls");
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    converter.convert();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "simulated failure\n");
-    EXPECT_TRUE(converter.failed);
-    EXPECT_EQ(sheet_marks(d.file("o.xls")), (std::vector<std::string>{"Page_1:PAGEMARK1", "Page_2:PAGEMARK2"}));
+    if (run.destination_existed) write_file(d.file("o.xls"), "previous workbook");
+    const auto convert = [&](failing_convertor &converter) {
+        converter.source = d.file("five.pdf");
+        converter.destination = d.file("o.xls");
+        converter.convert();
+    };
+    if (run.kind == failure::internal_error) {
+        EXPECT_EXIT(
+            {
+                failing_convertor converter(run.kind);
+                error_handler handler;
+                convert(converter);
+            },
+            testing::ExitedWithCode(255), "");
+    } else {
+        failing_convertor converter(run.kind);
+        error_handler handler;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        convert(converter);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  run.kind == failure::library_exception ? "simulated failure\n" : "std::bad_alloc\n");
+        EXPECT_TRUE(converter.failed);
+    }
+    if (run.destination_existed)
+        EXPECT_EQ(read_file(d.file("o.xls")), "previous workbook");
+    else
+        EXPECT_EQ(sheet_marks(d.file("o.xls")), (std::vector<std::string>{"Page_1:PAGEMARK1", "Page_2:PAGEMARK2"}));
 }
 
-TEST(ConverterDeathTest, InternalErrorOnThirdPageKeepsTwoSheetsAndExits) {
-    // The child must write into this test's folder, so it is forked, not re-run.
-    GTEST_FLAG_SET(death_test_style, "fast");
-    temp_dir d;
-    write_file(d.file("five.pdf"), numbered_pages_pdf(5));
-    EXPECT_EXIT(
-        {
-            failing_convertor converter(3, true);
-            error_handler handler;
-            converter.source = d.file("five.pdf");
-            converter.destination = d.file("o.xls");
-            converter.convert();
-        },
-        testing::ExitedWithCode(255), "");
-    EXPECT_EQ(sheet_marks(d.file("o.xls")), (std::vector<std::string>{"Page_1:PAGEMARK1", "Page_2:PAGEMARK2"}));
-}
+INSTANTIATE_TEST_SUITE_P(
+    PageThree, FailedRunDeathTest,
+    testing::Values(failed_run{"LibraryExceptionNoFile", failure::library_exception, false},
+                    failed_run{"LibraryExceptionOverAWorkbook", failure::library_exception, true},
+                    failed_run{"MemoryRunningOutNoFile", failure::memory_running_out, false},
+                    failed_run{"MemoryRunningOutOverAWorkbook", failure::memory_running_out, true},
+                    failed_run{"InternalErrorNoFile", failure::internal_error, false},
+                    failed_run{"InternalErrorOverAWorkbook", failure::internal_error, true}),
+    [](const testing::TestParamInfo<failed_run> &info) { return std::string(info.param.name); });
 
 // Memory runs out with the first allocation after the last page: while the
 // workbook is assembled.
@@ -114,6 +147,27 @@ TEST(ConverterDeathTest, MemoryRunningOutWhileAssemblingIsNoWriteFailure) {
         testing::ExitedWithCode(255), "");
     EXPECT_EQ(read_file(d.file("out")), "Error:\nNot enough memory to build the workbook.\n");
     EXPECT_EQ(read_file(d.file("o.xls")), "previous workbook");
+}
+
+// The library formats a message before it hands it to a reporter, and only
+// returns at once when none is installed and its parameters are quiet: a
+// message of a megabyte must not cost a megabyte while the converter lives,
+// also after a document was opened; and nothing is printed once the
+// parameters are gone.
+TEST(Converter, DiagnosticsAreNotFormattedWhileTheParametersAreQuiet) {
+    const std::string long_argument(1 << 20, 'x');
+    {
+        sheetcraft_convertor converter;
+        temp_dir d;
+        write_file(d.file("one.pdf"), numbered_pages_pdf(1));
+        ASSERT_TRUE(pdf_open_document(d.file("one.pdf"))->isOk());
+        const std::size_t before = bytes_allocated();
+        error(errSyntaxError, -1, "bad token {0:s}", long_argument.c_str());
+        EXPECT_LT(bytes_allocated() - before, long_argument.size());
+    }
+    testing::internal::CaptureStderr();
+    error(errSyntaxError, -1, "after the parameters");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 TEST(Converter, EmptySourceOrDestinationIsAnInternalError) {

@@ -15,9 +15,13 @@
 //                                            COUNT times)
 //   driver_pdf_gen form DRAWINGS same|spread OUTPUT.pdf   (one page drawing a
 //                                            small form DRAWINGS times)
+//   driver_pdf_gen costly FOLDER           (documents whose images or junk
+//                                            cost far more than their text,
+//                                            NAME.pdf)
 #include "driver_fixtures.h"
 #include "heavy_page_fixtures.h"
 #include "hostile_fixtures.h"
+#include "page_cost_fixtures.h"
 #include "run_process.h"
 #include "varied_fixtures.h"
 
@@ -43,8 +47,8 @@ int usage(const char *self) {
                  "usage: %s bench ruled|text PAGES OUTPUT.pdf\n       %s corpus COUNT FOLDER\n"
                  "       %s varied DOCUMENTS PAGES FOLDER\n       %s heavy FOLDER [COUNT]\n"
                  "       %s scanned PAGES JPEG OUTPUT.pdf\n       %s groups COUNT OUTPUT.pdf\n"
-                 "       %s form DRAWINGS same|spread OUTPUT.pdf\n",
-                 self, self, self, self, self, self, self);
+                 "       %s form DRAWINGS same|spread OUTPUT.pdf\n       %s costly FOLDER\n",
+                 self, self, self, self, self, self, self, self);
     return 2;
 }
 
@@ -120,6 +124,10 @@ int main(int argc, char **argv) {
             const std::string place = argv[3];
             if (place != "same" && place != "spread") return usage(argv[0]);
             write_file(argv[4], repeated_form_pdf(std::atoi(argv[2]), place == "spread"));
+            return 0;
+        }
+        if (mode == "costly" && argc == 3) {
+            for (const page_cost_document &d : page_cost_documents()) write_file(argv[2] + ("/" + d.name) + ".pdf", d.pdf);
             return 0;
         }
         return usage(argv[0]);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -547,17 +548,62 @@ TEST(EngineDestination, ReadOnlyFileIsRefused) {
     EXPECT_EQ(read_file(d.file("o.xls")), "previous workbook");
 }
 
-TEST(EngineDestination, UnwritableFolderIsReportedNotSucceeded) {
-    if (!unprivileged_run_possible()) GTEST_SKIP() << "setpriv is missing";
-    temp_dir d;
-    chmod(d.path().c_str(), 0555);
-    const process_result r = run_process(
-        as_unprivileged({QUORVINCONV, "--src=" + fixtures::get().path("five.pdf"), "--dest=" + d.file("o.xls")}), 60);
-    chmod(d.path().c_str(), 0755);
-    EXPECT_EQ(r.exit_code, 255);
-    EXPECT_EQ(r.out, cannot_write);
-    EXPECT_FALSE(fs::exists(d.file("o.xls")));
+// Where the workbook cannot be put, the run says so before its first page:
+// it ends in a small part of the time the whole conversion takes, and
+// leaves the folder as it was.
+struct unwritable_case {
+    const char *name;
+    mode_t folder_mode;
+    bool others_file;   // a file of root's that anybody may write stands there
+};
+
+void PrintTo(const unwritable_case &c, std::ostream *os) { *os << c.name; }
+
+class UnwritableDestination : public testing::TestWithParam<unwritable_case> {};
+
+double seconds_of(const std::vector<std::string> &argv, process_result &result) {
+    const auto start = std::chrono::steady_clock::now();
+    result = run_process(argv, 120);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+TEST_P(UnwritableDestination, IsReportedBeforeAnyPage) {
+    if (!unprivileged_run_possible()) GTEST_SKIP() << "setpriv is missing";
+    const unwritable_case &c = GetParam();
+    temp_dir d;
+    chmod(d.path().c_str(), 0755);
+    write_file(d.file("long.pdf"), bench_pdf(200, true));
+    fs::create_directory(d.file("open"));
+    chmod(d.file("open").c_str(), 0777);
+    fs::create_directory(d.file("shut"));
+    if (c.others_file) {
+        write_file(d.file("shut/o.xls"), "previous workbook");
+        chmod(d.file("shut/o.xls").c_str(), 0666);
+    }
+    chmod(d.file("shut").c_str(), c.folder_mode);
+
+    process_result whole, refused;
+    const double t_whole = seconds_of(as_unprivileged({QUORVINCONV, "--src=" + d.file("long.pdf"), "--dest=" + d.file("open/o.xls")}), whole);
+    ASSERT_EQ(whole.exit_code, 0) << whole.out << whole.err;
+    const double t_refused = seconds_of(as_unprivileged({QUORVINCONV, "--src=" + d.file("long.pdf"), "--dest=" + d.file("shut/o.xls")}), refused);
+    EXPECT_EQ(refused.exit_code, 255);
+    EXPECT_EQ(refused.out, cannot_write);
+    EXPECT_EQ(refused.err, "");
+    EXPECT_LT(t_refused, t_whole / 4) << "the whole run took " << t_whole << " s";
+    std::set<std::string> left;
+    for (const auto &e : fs::directory_iterator(d.file("shut"))) left.insert(e.path().filename());
+    EXPECT_EQ(left, c.others_file ? std::set<std::string>{"o.xls"} : std::set<std::string>{});
+    if (c.others_file) {
+        EXPECT_EQ(read_file(d.file("shut/o.xls")), "previous workbook");
+    }
+    chmod(d.file("shut").c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(Destinations, UnwritableDestination,
+                         testing::Values(unwritable_case{"FolderNobodyMayWrite", 0555, false},
+                                         // Anybody may write the file, but only its owner replace it.
+                                         unwritable_case{"OthersFileInStickyFolder", 01777, true}),
+                         [](const testing::TestParamInfo<unwritable_case> &info) { return std::string(info.param.name); });
 
 TEST(EngineConfiguration, UnknownTextEncodingGivesNoSheetsAndNoFile) {
     temp_dir home, d;

@@ -80,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
         attempt_case{"PdfDocFormBoundedToo", std::string(31, 'a') + "\xE2\x82\xAC\xE2\x82\xAC", 2,
                      {std::string(31, 'a') + "\xE2", std::string(31, 'a') + "\xA0"}},
         attempt_case{"Latin1FormBoundedToo", std::string(31, 'a') + "\xC3\xA4\xC3\xA4", 2,
-                     {std::string(31, 'a') + "\xC3", std::string(31, 'a') + "\xE4"}}),
+                     {std::string(31, 'a') + "\xC3", std::string(31, 'a') + "\xE4"}},
+        // Only the characters that give a form's 32 bytes are read, the one
+        // crossing the typed text's 32nd byte whole: what comes after them,
+        // invalid UTF-8 or a character neither encoding holds, spoils nothing.
+        attempt_case{"InvalidUtf8AfterTheBoundIsNotRead", std::string(31, 'a') + "\xC3\xA4" "\xFF", 3,
+                     {std::string(31, 'a') + "\xC3", std::string(31, 'a') + "\xE4"}},
+        attempt_case{"ArrowAfterTheBoundIsNotRead", "p\xC3\xA4" + std::string(30, 's') + "\xE2\x86\x92", 4,
+                     {"p\xC3\xA4" + std::string(29, 's'), "p\xE4" + std::string(30, 's')}},
+        attempt_case{"InvalidUtf8WithinTheBoundStillSpoils", "p\xC3\xA4ss\xFF", 2, {"p\xC3\xA4ss\xFF"}}),
     [](const ::testing::TestParamInfo<attempt_case> &info) { return std::string(info.param.name); });
 
 }  // namespace

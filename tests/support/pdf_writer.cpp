@@ -70,7 +70,8 @@ std::string pdf_writer::bytes() const {
             fonts += "/" + res + " " + std::to_string(it->second) + " 0 R ";
         }
         for (const auto &[res, ref] : p.font_refs) fonts += "/" + res + " " + ref + " ";
-        const int contents = add("<< /Length " + std::to_string(p.content.size()) + " >>\nstream\n" +
+        const std::string entries = p.content_entries.empty() ? "" : " " + p.content_entries;
+        const int contents = add("<< /Length " + std::to_string(p.content.size()) + entries + " >>\nstream\n" +
                                  p.content + "\nendstream");
         std::string page = "<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /MediaBox [0 0 " +
                            num(p.width) + " " + num(p.height) + "] /Contents " +

@@ -11,6 +11,9 @@ namespace testsupport {
 struct pdf_page {
     double width = 612, height = 792;              // MediaBox in points
     std::string content;                           // the page's content stream, as is
+    // Further entries of the content stream's dictionary, e.g.
+    // "/Filter /FlateDecode" for a content given compressed.
+    std::string content_entries;
     // Font resource name -> base-14 font name, e.g. {"F1", "Helvetica-Bold"}.
     // Written as Type1 fonts with WinAnsiEncoding and no descriptor.
     std::map<std::string, std::string> fonts;

@@ -521,6 +521,85 @@ TEST(Workbook, LinkedDestinationStaysALink)
     EXPECT_EQ(folder_entries(elsewhere.path()), std::vector<std::string>{"target.xls"});
 }
 
+// Written without replacing: only where nothing of the name stands, which
+// is then left as it was; no temporary file stays behind.
+TEST(Workbook, WithoutReplacingWritesOnlyWhereNothingStands)
+{
+    temp_dir dir, elsewhere;
+    write_file(dir.file("file.xls"), "old contents");
+    write_file(elsewhere.file("target.xls"), "linked contents");
+    ASSERT_EQ(symlink(elsewhere.file("target.xls").c_str(), dir.file("link.xls").c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.file("none.xls").c_str(), dir.file("dangling.xls").c_str()), 0);
+    ASSERT_EQ(mkdir(dir.file("folder.xls").c_str(), 0755), 0);
+    const struct {
+        const char *name;
+        int result;
+    } cases[] = {
+        {"new.xls", xls_workbook::written},
+        {"file.xls", xls_workbook::destination_exists},
+        {"link.xls", xls_workbook::destination_exists},
+        {"dangling.xls", xls_workbook::destination_exists},
+        {"folder.xls", xls_workbook::destination_exists},
+    };
+    for (const auto &c : cases) {
+        xls_workbook wb;
+        wb.add_sheet("Page_1")->label(0, 0, "x");
+        EXPECT_EQ(wb.dump(dir.file(c.name), false), c.result) << c.name;
+    }
+    EXPECT_TRUE(testsupport::read_workbook(dir.file("new.xls")).ok);
+    EXPECT_EQ(read_file(dir.file("file.xls")), "old contents");
+    EXPECT_EQ(folder_entries(elsewhere.path()), std::vector<std::string>{"target.xls"});
+    EXPECT_EQ(read_file(elsewhere.file("target.xls")), "linked contents");
+    EXPECT_EQ(folder_entries(dir.path()),
+              (std::vector<std::string>{"dangling.xls", "file.xls", "folder.xls", "link.xls", "new.xls"}));
+    EXPECT_TRUE(folder_entries(dir.file("folder.xls")).empty());
+}
+
+// Whether a workbook could be written is known before any work, as an
+// unprivileged user: a folder that may not be written, another user's file
+// in a folder with the sticky bit (anybody may write it, only its owner
+// replace it), or a link to a file in such a place cannot take it; nothing
+// is left behind either way.
+TEST(Workbook, CanWriteIsKnownBeforeAnyWork)
+{
+    temp_dir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string open = dir.file("open"), shut = dir.file("shut"), sticky = dir.file("sticky");
+    for (const std::string &f : {open, shut, sticky})
+        ASSERT_EQ(mkdir(f.c_str(), 0755), 0);
+    write_file(sticky + "/others.xls", "old contents");
+    ASSERT_EQ(chmod((sticky + "/others.xls").c_str(), 0666), 0);
+    write_file(shut + "/linked.xls", "linked contents");
+    ASSERT_EQ(chmod((shut + "/linked.xls").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(shut.c_str(), 0555), 0);
+    ASSERT_EQ(chmod(sticky.c_str(), 01777), 0);
+    ASSERT_EQ(symlink((shut + "/linked.xls").c_str(), (open + "/into-shut.xls").c_str()), 0);
+    const struct {
+        std::string path;
+        bool writable;
+    } cases[] = {
+        {open + "/book.xls", true},       {shut + "/book.xls", false},         {sticky + "/book.xls", true},
+        {sticky + "/others.xls", false},  {sticky + "/own.xls", true},         {open + "/into-shut.xls", false},
+        {dir.file("missing/book.xls"), false}, {open, false}, {"/dev/null", false},
+    };
+    for (const auto &c : cases) {
+        const int answer = in_child([&] {
+            if (!drop_to_nobody())
+                return 99;
+            if (c.path == sticky + "/own.xls")
+                write_file(c.path, "own contents");
+            return xls_workbook::can_write(c.path) ? 1 : 0;
+        });
+        EXPECT_EQ(answer, c.writable ? 1 : 0) << c.path;
+    }
+    EXPECT_EQ(folder_entries(open), std::vector<std::string>{"into-shut.xls"});
+    EXPECT_EQ(folder_entries(shut), std::vector<std::string>{"linked.xls"});
+    EXPECT_EQ(folder_entries(sticky), (std::vector<std::string>{"others.xls", "own.xls"}));
+    EXPECT_EQ(read_file(sticky + "/others.xls"), "old contents");
+    chmod(shut.c_str(), 0755);
+}
+
 TEST(Workbook, DirectoryHoldsTheThreeStreamsInOrder)
 {
     temp_dir dir;
