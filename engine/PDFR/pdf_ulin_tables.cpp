@@ -207,17 +207,17 @@ void complete_edges(std::vector<double> &bounds, double lo, double hi) {
     if (bounds.back() + edge_px < hi) bounds.push_back(hi);
 }
 
-// Whether y lies within edge_px of one of the row bounds (ascending).
-bool near_bound(const std::vector<double> &rows, double y) {
+// The first of the row bounds (ascending) within edge_px of y, or -1.
+long bound_near(const std::vector<double> &rows, double y) {
     const auto above = std::upper_bound(rows.begin(), rows.end(), y - edge_px);
-    return above != rows.end() && *above < y + edge_px;
+    return above != rows.end() && *above < y + edge_px ? above - rows.begin() : -1;
 }
 
 // An end of a column run that meets the table's top or bottom edge, or one
 // of its row bounds (ascending, pixels), within edge_px.
 bool meets_row(const reg_item &t, const std::vector<double> &rows, double y) {
     if (std::fabs(y - t.yMin) < edge_px || std::fabs(y - t.yMax) < edge_px) return true;
-    return near_bound(rows, y);
+    return bound_near(rows, y) >= 0;
 }
 
 // Whether the rules lines[from, to) of one column run, in yMin order, draw
@@ -264,7 +264,8 @@ void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &
         for (; j < end && !horizontal(lines[j]) && std::fabs(lines[j].xMin + lines[j].xMax - s) < run_px; ++j) {
             const line_item &l = lines[j];
             if (std::fabs(l.yMin - y1) > run_px && maxOverlapRatio(l.yMin, l.yMax, y0, y1) < 0) {
-                if (!gap && near_bound(rows, y1) && near_bound(rows, l.yMin)) {
+                const long above = bound_near(rows, y1), below = bound_near(rows, l.yMin);
+                if (!gap && above >= 0 && below > above) {
                     spanned = true;
                     y1 = std::max(y1, l.yMax);
                 } else {

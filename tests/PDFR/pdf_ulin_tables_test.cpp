@@ -92,6 +92,8 @@ std::vector<table_case> cases() {
          with(grid({100, 200, 300, 400, 500, 600}, {100, 200, 500}, 100, 500, 100, 600),
               {{300, 300, 100, 200}, {300, 300, 300, 400}}),
          1, 6, 3, 2},
+        {"column_broken_around_one_row_bound_rejected",
+         with(four_rows(), {{300, 300, 100, 195}, {300, 300, 205, 500}}), 1, 5, 3, 2},
         {"column_piece_ending_inside_a_row_rejected",
          with(four_rows(), {{300, 300, 100, 200}, {300, 300, 300, 450}}), 1, 5, 3, 2},
         {"row_with_20px_hole_rejected",
