@@ -70,7 +70,7 @@ TextRow readRow(const std::vector<CellWord> &e, std::vector<size_t> &order, size
     row.chars = first.chars;
     for (size_t k = 1; k < order.size(); ++k) {
         const CellWord &prev = e[order[k - 1]], &w = e[order[k]];
-        const bool atGap = w.start - prev.end >= columnGapSizes * row.size;
+        const bool atGap = row.size > 0 && w.start - prev.end >= columnGapSizes * row.size;
         if (atGap) row.gaps.push_back({prev.end, w.start});
         row.chars += (atGap ? 2 : 1) + w.chars;
     }
