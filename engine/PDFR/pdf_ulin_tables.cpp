@@ -22,6 +22,32 @@ namespace {
 typedef pdf_uline_processor::line_item line_item;
 typedef pdf_uline_processor::reg_item reg_item;
 
+// Raster pixels unless said otherwise.
+// A rule thinner than this across runs along its longer side; a rule at
+// least this long may start the page's first table.
+constexpr double thin_px = 7;
+// Rules shorter than this both ways join no table and start none after the
+// first.
+constexpr double candidate_px = 15;
+// A table takes the rules that come this near its box.
+constexpr double reach_px = 4;
+// Colour channels this far apart (0..255) make rules of different tables.
+constexpr int colour_step = 2;
+// Rules whose middles lie this near one another form one run; pieces of a
+// run this far apart leave a gap; bounds lie farther apart than this.
+constexpr double run_px = 7;
+// A row run across more than this share of the table's width frames it.
+constexpr double framing_share = 0.8;
+// A row (column) run longer than this share of the table's width (height)
+// makes a bound.
+constexpr double bound_share = 0.5;
+// A column run's end this near the table's top or bottom edge, or a row
+// bound, meets it; an outer bound this near the edge stands for it.
+constexpr double edge_px = 10;
+// Fewer held rules than this make no table.
+constexpr std::size_t min_rules = 4;
+// Border thickness in points is at least this.
+constexpr double min_thickness_pt = 0.3;
 // A table's grid is bounded by the page (rows and columns more than 7 px
 // apart); more cells than this only come from degenerate input.
 constexpr std::size_t max_cells = 250000;
@@ -31,17 +57,17 @@ constexpr int max_tables = INT_MAX / 1000 - 1;
 
 double width(const line_item &l) { return l.xMax - l.xMin; }
 double height(const line_item &l) { return l.yMax - l.yMin; }
-bool horizontal(const line_item &l) { return height(l) < 7; }
-bool starts_table(const line_item &l) { return width(l) >= 7 || height(l) >= 7; }
-bool candidate(const line_item &l) { return l.id == 0 && (width(l) >= 15 || height(l) >= 15); }
+bool horizontal(const line_item &l) { return height(l) < thin_px; }
+bool starts_table(const line_item &l) { return width(l) >= thin_px || height(l) >= thin_px; }
+bool candidate(const line_item &l) { return l.id == 0 && (width(l) >= candidate_px || height(l) >= candidate_px); }
 
 bool same_colour(const reg_item &t, const line_item &l) {
-    return std::abs(t.r - l.r) < 2 && std::abs(t.g - l.g) < 2 && std::abs(t.b - l.b) < 2;
+    return std::abs(t.r - l.r) < colour_step && std::abs(t.g - l.g) < colour_step && std::abs(t.b - l.b) < colour_step;
 }
 
 bool touches(const reg_item &t, const line_item &l) {
-    return maxOverlapRatio(t.yMin - 4, t.yMax + 4, l.yMin, l.yMax) > 0 &&
-           maxOverlapRatio(t.xMin - 4, t.xMax + 4, l.xMin, l.xMax) > 0;
+    return maxOverlapRatio(t.yMin - reach_px, t.yMax + reach_px, l.yMin, l.yMax) > 0 &&
+           maxOverlapRatio(t.xMin - reach_px, t.xMax + reach_px, l.xMin, l.xMax) > 0;
 }
 
 void cover(reg_item &t, const line_item &l) {
@@ -62,8 +88,8 @@ void grow(reg_item &t, int n, std::vector<line_item> &lines, const pdf_ulin_grid
         if (same_colour(t, lines[i])) pending.push_back(i), seen[i] = n;
     int vc0 = 1, vc1 = 0, vr0 = 1, vr1 = 0;   // buckets already visited (none)
     for (;;) {
-        const int c0 = pdf_ulin_grid::column(t.xMin - 4), c1 = pdf_ulin_grid::column(t.xMax + 4);
-        const int r0 = pdf_ulin_grid::row(t.yMin - 4), r1 = pdf_ulin_grid::row(t.yMax + 4);
+        const int c0 = pdf_ulin_grid::column(t.xMin - reach_px), c1 = pdf_ulin_grid::column(t.xMax + reach_px);
+        const int r0 = pdf_ulin_grid::row(t.yMin - reach_px), r1 = pdf_ulin_grid::row(t.yMax + reach_px);
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 if (c >= vc0 && c <= vc1 && r >= vr0 && r <= vr1) continue;
@@ -122,7 +148,7 @@ void sort_rules(std::vector<line_item> &lines) {
     double first = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
         const bool fresh = i == 0 || items[i].l.id != items[i - 1].l.id || items[i].vertical != items[i - 1].vertical;
-        if (fresh || !(items[i].middle - first < 7)) {
+        if (fresh || !(items[i].middle - first < run_px)) {
             ++band;
             first = items[i].middle;
         }
@@ -147,18 +173,18 @@ void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, 
         double x1 = f.xMax;
         bool gap = false;
         std::size_t j = i + 1;
-        for (; j < end && horizontal(lines[j]) && std::fabs(lines[j].yMin + lines[j].yMax - s) < 7; ++j) {
+        for (; j < end && horizontal(lines[j]) && std::fabs(lines[j].yMin + lines[j].yMax - s) < run_px; ++j) {
             const line_item &l = lines[j];
-            if (std::fabs(l.xMin - x1) > 7 && maxOverlapRatio(l.xMin, l.xMax, x0, x1) < 0)
+            if (std::fabs(l.xMin - x1) > run_px && maxOverlapRatio(l.xMin, l.xMax, x0, x1) < 0)
                 gap = true;
             else
                 x1 = std::max(x1, l.xMax);
         }
-        framed = framed || (!gap && x1 - x0 > 0.8 * (t.xMax - t.xMin));
+        framed = framed || (!gap && x1 - x0 > framing_share * (t.xMax - t.xMin));
         // Rules under a header that spans some columns cover only those:
         // more than half the width makes a bound, in a table that a row
         // across more than 0.8 of its width frames.
-        if (x1 - x0 > 0.5 * (t.xMax - t.xMin) && !gap && (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
+        if (x1 - x0 > bound_share * (t.xMax - t.xMin) && !gap && (last == 0.0 || std::fabs(s / 2 - last) > run_px)) {
             bounds.push_back(s / 2);
             last = s / 2;
         } else {
@@ -175,12 +201,49 @@ void row_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, 
     }
 }
 
+void complete_edges(std::vector<double> &bounds, double lo, double hi) {
+    if (bounds.empty()) return;
+    if (lo + edge_px < bounds.front()) bounds.insert(bounds.begin(), lo);
+    if (bounds.back() + edge_px < hi) bounds.push_back(hi);
+}
+
+// The first of the row bounds (ascending) within edge_px of y, or -1.
+long bound_near(const std::vector<double> &rows, double y) {
+    const auto above = std::upper_bound(rows.begin(), rows.end(), y - edge_px);
+    return above != rows.end() && *above < y + edge_px ? above - rows.begin() : -1;
+}
+
 // An end of a column run that meets the table's top or bottom edge, or one
-// of its row bounds (ascending, pixels), within 10 px.
+// of its row bounds (ascending, pixels), within edge_px.
 bool meets_row(const reg_item &t, const std::vector<double> &rows, double y) {
-    if (std::fabs(y - t.yMin) < 10 || std::fabs(y - t.yMax) < 10) return true;
-    const auto above = std::upper_bound(rows.begin(), rows.end(), y - 10);
-    return above != rows.end() && *above < y + 10;
+    if (std::fabs(y - t.yMin) < edge_px || std::fabs(y - t.yMax) < edge_px) return true;
+    return bound_near(rows, y) >= 0;
+}
+
+// Whether the rules lines[from, to) of one column run, in yMin order, draw
+// at least half of the table's rows (between consecutive `sides`, its row
+// bounds and edges), a row counting when its rules cover at least
+// bound_share of its height.
+bool draws_half_the_rows(const std::vector<line_item> &lines, std::size_t from, std::size_t to,
+                         const std::vector<double> &sides) {
+    std::vector<std::pair<double, double>> drawn;   // the union of the rules, in order
+    for (std::size_t m = from; m < to; ++m) {
+        if (!drawn.empty() && lines[m].yMin <= drawn.back().second)
+            drawn.back().second = std::max(drawn.back().second, lines[m].yMax);
+        else
+            drawn.emplace_back(lines[m].yMin, lines[m].yMax);
+    }
+    std::size_t rows = 0, covered = 0, q = 0;
+    for (std::size_t k = 0; k + 1 < sides.size(); ++k) {
+        const double lo = sides[k], hi = sides[k + 1];
+        while (q < drawn.size() && drawn[q].second <= lo) ++q;
+        double length = 0;
+        for (std::size_t p = q; p < drawn.size() && drawn[p].first < hi; ++p)
+            length += std::min(drawn[p].second, hi) - std::max(drawn[p].first, lo);
+        ++rows;
+        if (length >= bound_share * (hi - lo)) ++covered;
+    }
+    return rows > 0 && 2 * covered >= rows;
 }
 
 // Column bounds of table t from its vertical rules lines[i..end) (in order),
@@ -188,27 +251,49 @@ bool meets_row(const reg_item &t, const std::vector<double> &rows, double y) {
 void column_runs(const reg_item &t, std::vector<line_item> &lines, std::size_t &i, std::size_t end,
                  const std::vector<double> &rows, std::vector<double> &bounds) {
     double last = 0.0;
+    std::vector<double> sides;   // the rows' sides, edges included; made when first needed
     while (i < end && !horizontal(lines[i])) {
         const line_item &f = lines[i];
         const double y0 = f.yMin, s = f.xMin + f.xMax;
         double y1 = f.yMax;
         bool gap = false;
+        // Gaps from one row bound to another: the run crosses a cell that
+        // spans the column there (a section row, a spanning currency).
+        bool spanned = false;
         std::size_t j = i + 1;
-        for (; j < end && !horizontal(lines[j]) && std::fabs(lines[j].xMin + lines[j].xMax - s) < 7; ++j) {
+        for (; j < end && !horizontal(lines[j]) && std::fabs(lines[j].xMin + lines[j].xMax - s) < run_px; ++j) {
             const line_item &l = lines[j];
-            if (std::fabs(l.yMin - y1) > 7 && maxOverlapRatio(l.yMin, l.yMax, y0, y1) < 0)
-                gap = true;
-            else
+            if (std::fabs(l.yMin - y1) > run_px && maxOverlapRatio(l.yMin, l.yMax, y0, y1) < 0) {
+                const long above = bound_near(rows, y1), below = bound_near(rows, l.yMin);
+                if (!gap && above >= 0 && below > above) {
+                    spanned = true;
+                    y1 = std::max(y1, l.yMax);
+                } else {
+                    gap = true;
+                }
+            } else {
                 y1 = std::max(y1, l.yMax);
+            }
         }
-        // Column rules stop at a totals row or a header spanning them:
-        // reaching either edge is enough. Between a caption and a note row
-        // that span the table inside its box they reach neither, but both
-        // their ends stop at rows.
-        const bool reaches = std::fabs(t.yMax - y1) < 10 || std::fabs(y0 - t.yMin) < 10 ||
-                             (meets_row(t, rows, y0) && meets_row(t, rows, y1));
-        if (reaches && !gap && y1 - y0 > 0.5 * (t.yMax - t.yMin) &&
-            (last == 0.0 || std::fabs(s / 2 - last) > 7)) {
+        bool accepted = !gap && (last == 0.0 || std::fabs(s / 2 - last) > run_px);
+        if (accepted && !spanned) {
+            // Column rules stop at a totals row or a header spanning them:
+            // reaching either edge is enough. Between a caption and a note
+            // row that span the table inside its box they reach neither, but
+            // both their ends stop at rows.
+            const bool reaches = std::fabs(t.yMax - y1) < edge_px || std::fabs(y0 - t.yMin) < edge_px ||
+                                 (meets_row(t, rows, y0) && meets_row(t, rows, y1));
+            accepted = reaches && y1 - y0 > bound_share * (t.yMax - t.yMin);
+        } else if (accepted) {
+            // Pieces cut by spanning rows: each end at a row or an edge, and
+            // drawn over at least half of the rows.
+            if (sides.empty()) {
+                sides = rows;
+                complete_edges(sides, t.yMin, t.yMax);
+            }
+            accepted = meets_row(t, rows, y0) && meets_row(t, rows, y1) && draws_half_the_rows(lines, i, j, sides);
+        }
+        if (accepted) {
             bounds.push_back(s / 2);
             last = s / 2;
         } else {
@@ -250,7 +335,7 @@ public:
     template <class F>
     void near(const std::vector<line_item> &lines, bool horizontal_rules, double lo, double hi, F f) const {
         const bucketed &x = horizontal_rules ? rows_ : cols_;
-        const double from = 2 * lo - 7, to = 2 * hi + 7;
+        const double from = 2 * lo - run_px, to = 2 * hi + run_px;
         for (std::size_t b = bucket(from), last = bucket(to); b <= last; ++b)
             for (std::size_t e = x.start[b]; e < x.start[b + 1]; ++e) {
                 const line_item &l = lines[x.rules[e]];
@@ -275,18 +360,12 @@ private:
     bucketed rows_, cols_;
 };
 
-void complete_edges(std::vector<double> &bounds, double lo, double hi) {
-    if (bounds.empty()) return;
-    if (lo + 10 < bounds.front()) bounds.insert(bounds.begin(), lo);
-    if (bounds.back() + 10 < hi) bounds.push_back(hi);
-}
-
 }  // namespace
 
 pdf_uline_processor::reg_item::reg_item(double xMinA, double xMaxA, double yMinA, double yMaxA, int idA, byte rA, byte gA, byte bA)
     : id(idA), r(rA), g(gA), b(bA), xMin(xMinA), xMax(xMaxA), yMin(yMinA), yMax(yMaxA) {
-    thickness = (xMax - xMin < 7 ? xMax - xMin : yMax - yMin) * k;
-    if (thickness < 0.3) thickness = 0.3;
+    thickness = (xMax - xMin < thin_px ? xMax - xMin : yMax - yMin) * k;
+    if (thickness < min_thickness_pt) thickness = min_thickness_pt;
 }
 
 void pdf_uline_processor::reg_item::cellsBuilding(std::vector<double> rowBounds, std::vector<double> colBounds) {
@@ -319,7 +398,7 @@ int pdf_uline_processor::reg_item::is_inCell(double xMinA, double xMaxA, double 
 
 void pdf_uline_processor::tableBuilding() {
     tk_trace(2, "tableBuilding");
-    if (lines_.size() < 4) return;
+    if (lines_.size() < min_rules) return;
     std::size_t first = 0;
     while (first < lines_.size() && !starts_table(lines_[first])) ++first;
     if (first == lines_.size()) return;

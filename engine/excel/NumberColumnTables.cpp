@@ -4,7 +4,11 @@
 #include "TextWord.h"
 #include "TolerantSort.h"
 
+#include "xls_limits.h"
+
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace textlayer {
 
@@ -14,32 +18,113 @@ namespace {
 constexpr double rowReachSizes = 0.7;
 // Number rows in one cell from which its table is given up.
 constexpr int givingUpRows = 2;
+// Words of a row this far apart, in font sizes of the row's first word,
+// stand at a column gap: line building ends a line there.
+constexpr double columnGapSizes = 1.5;
+// Figures of two rows whose starts (or ends) lie this near, in font sizes
+// of the upper row's first word, stand at one place.
+constexpr double figureAlignSizes = 0.1;
 
 struct CellWord {
     int cellId;
     int rot;
     double base, size;
-    bool numeric;   // only number characters
-    bool digit;     // at least one digit
+    double start, end;   // along the reading direction, points
+    int chars;           // characters the cell text gets from it
+    bool numeric;        // only number characters
+    bool digit;          // at least one digit
 };
 
 int threeWay(double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
-// Counts the number rows of the cell words e[begin, end) (one cell and
-// rotation, by baseline).
-int numberRows(const std::vector<CellWord> &e, size_t begin, size_t end) {
-    int rows = 0;
+// A stretch along the reading direction between two words of a row.
+struct Gap {
+    double from, to;
+};
+
+// What one text row of a cell is made of.
+struct TextRow {
+    bool numbers = true;     // only number words, with a digit somewhere
+    std::vector<Gap> gaps;   // its column gaps, in reading order
+    bool figure = false;     // it ends in a figure after a label
+    double figureStart = 0, figureEnd = 0;
+    double size = 0;         // font size of its first word
+    int chars = 0;           // its text in the cell: one blank between words, two at a gap
+};
+
+// The row of the cell words e[begin, end), which `order` holds sorted along
+// the reading direction.
+TextRow readRow(const std::vector<CellWord> &e, std::vector<size_t> &order, size_t begin, size_t end) {
+    order.clear();
+    bool digit = false;
+    TextRow row;
+    for (size_t i = begin; i < end; ++i) {
+        order.push_back(i);
+        row.numbers = row.numbers && e[i].numeric;
+        digit = digit || e[i].digit;
+    }
+    row.numbers = row.numbers && digit;
+    tolerantSort(order, [&](size_t a, size_t b) { return threeWay(e[a].start, e[b].start); });
+    const CellWord &first = e[order.front()];
+    row.size = first.size;
+    row.chars = first.chars;
+    for (size_t k = 1; k < order.size(); ++k) {
+        const CellWord &prev = e[order[k - 1]], &w = e[order[k]];
+        const bool atGap = row.size > 0 && w.start - prev.end >= columnGapSizes * row.size;
+        if (atGap) row.gaps.push_back({prev.end, w.start});
+        row.chars += (atGap ? 2 : 1) + w.chars;
+    }
+    const CellWord &last = e[order.back()];
+    if (order.size() >= 2 && last.numeric && last.digit && !first.numeric) {
+        row.figure = true;
+        row.figureStart = last.start;
+        row.figureEnd = last.end;
+    }
+    return row;
+}
+
+// Two consecutive rows that are rows of a table: columns at the same places.
+bool sameColumns(const TextRow &a, const TextRow &b) {
+    for (const Gap &ga : a.gaps)
+        for (const Gap &gb : b.gaps)
+            if (std::max(ga.from, gb.from) < std::min(ga.to, gb.to)) return true;
+    const double near = figureAlignSizes * a.size;
+    return a.figure && b.figure &&
+           (std::fabs(a.figureStart - b.figureStart) < near || std::fabs(a.figureEnd - b.figureEnd) < near);
+}
+
+// Whether the cell words e[begin, end) (one cell and rotation, by baseline)
+// hold rows that one cell text cannot show.
+bool holdsRows(const std::vector<CellWord> &e, size_t begin, size_t end, std::vector<size_t> &order) {
+    int numberRows = 0, rows = 0;
+    size_t joined = 0;   // the cell's text, two blanks between rows
+    TextRow prev;
     size_t i = begin;
     while (i < end) {
         const CellWord &first = e[i];
-        bool numeric = true, digit = false;
-        for (; i < end && e[i].base - first.base <= rowReachSizes * first.size; ++i) {
-            numeric = numeric && e[i].numeric;
-            digit = digit || e[i].digit;
-        }
-        if (numeric && digit) ++rows;
+        size_t rowEnd = i;
+        while (rowEnd < end && e[rowEnd].base - first.base <= rowReachSizes * first.size) ++rowEnd;
+        TextRow row = readRow(e, order, i, rowEnd);
+        i = rowEnd;
+        if (row.numbers && ++numberRows >= givingUpRows) return true;
+        if (rows > 0 && sameColumns(prev, row)) return true;
+        joined += static_cast<size_t>(row.chars) + (rows > 0 ? 2 : 0);
+        ++rows;
+        if (rows >= 2 && joined > xls_limits::max_label_chars) return true;
+        prev = std::move(row);
     }
-    return rows;
+    return false;
+}
+
+// Characters a word gives the cell text: one each, a ligature as many as it
+// joins (at most three).
+int cellChars(const TextWord &w) {
+    int n = 0;
+    for (int k = 0; k < w.len; ++k) {
+        const Unicode u = w.text[static_cast<size_t>(k)];
+        n += (u >= 0xFB00 && u <= 0xFB06) || u == 11 || u == 12 || u == 14 ? 3 : 1;
+    }
+    return n;
 }
 
 }  // namespace
@@ -53,7 +138,11 @@ void giveUpNumberColumnTables(const std::vector<TextWord *> &words) {
     std::vector<CellWord> e;
     e.reserve(words.size());
     for (const TextWord *w : words) {
-        CellWord c{w->cellId, w->rot, w->base, w->fontSize > 0 ? w->fontSize : 0, true, false};
+        double start = w->xMin, end = w->xMax;
+        if (w->rot == 1) start = w->yMin, end = w->yMax;
+        if (w->rot == 2) start = -w->xMax, end = -w->xMin;
+        if (w->rot == 3) start = -w->yMax, end = -w->yMin;
+        CellWord c{w->cellId, w->rot, w->base, w->fontSize > 0 ? w->fontSize : 0, start, end, cellChars(*w), true, false};
         for (int k = 0; k < w->len; ++k) {
             const Unicode u = w->text[static_cast<size_t>(k)];
             c.numeric = c.numeric && isNumberChar(u);
@@ -68,10 +157,11 @@ void giveUpNumberColumnTables(const std::vector<TextWord *> &words) {
     });
 
     std::vector<int> givenUp;   // table numbers, ascending once complete
+    std::vector<size_t> order;
     for (size_t i = 0; i < e.size();) {
         size_t end = i;
         while (end < e.size() && e[end].cellId == e[i].cellId && e[end].rot == e[i].rot) ++end;
-        if (numberRows(e, i, end) >= givingUpRows) givenUp.push_back(tableNumberOf(e[i].cellId));
+        if (holdsRows(e, i, end, order)) givenUp.push_back(tableNumberOf(e[i].cellId));
         i = end;
     }
     if (givenUp.empty()) return;

@@ -1,8 +1,9 @@
-// Tables whose cells hold columns of numbers. A table ruled by its columns
-// and an outer box alone makes each column one cell, whose numbers would be
-// joined into one cell text (and cut by the sheet). Such a table is given
-// up before lines are built, so its text is laid out row by row, as if its
-// rules were not there.
+// Tables whose cells hold rows. A table ruled by its columns and an outer
+// box alone (a header rule, a rule every few rows at most) makes each
+// column one cell, whose rows would be joined into one cell text and cut
+// by the sheet. Such a table is given up before lines are built, so its
+// text is laid out row by row, as if its rules were not there. A cell of
+// wrapped text (running words, no column gap) keeps its table.
 #pragma once
 
 #include <CharTypes.h>  // Unicode
@@ -18,11 +19,18 @@ class TextWord;
 bool isNumberChar(Unicode u);
 
 // words: the page's words with a non-zero cell id, any rotation, after the
-// cell lookup. A table one of whose cells holds two or more text rows made
-// only of number characters (each row with a digit) is given up: the store
-// drops it (its rules held again) and its words' cell ids become 0. Text
-// rows are the cell's words of one rotation grouped by baseline, a word
-// joining the row whose first word's baseline lies within 0.7 of that
+// cell lookup. A table is given up (the store drops it, its rules held
+// again, and its words' cell ids become 0) when one of its cells holds
+//   - two or more text rows made only of number characters (each row with
+//     a digit);
+//   - two consecutive text rows that are rows of a table: both have a
+//     column gap (words 1.5 font sizes apart or more, where line building
+//     ends a line) and their gaps overlap, or both end in a figure after a
+//     label and the figures start or end at one place;
+//   - two or more text rows whose joined text would be longer than a label
+//     cell holds (255 characters), counted as the sheet joins them.
+// Text rows are the cell's words of one rotation grouped by baseline, a
+// word joining the row whose first word's baseline lies within 0.7 of that
 // word's font size, as line building joins words.
 void giveUpNumberColumnTables(const std::vector<TextWord *> &words);
 

@@ -1,6 +1,6 @@
 // TextPage::coalesce: the page's pooled words get their table cells (tables
-// of number columns given up) and left-alignment column groups, then are
-// grouped into blocks of lines.
+// whose cells hold rows given up) and left-alignment column groups, then
+// are grouped into blocks of lines.
 
 #include "TextPage.h"
 

@@ -9,4 +9,6 @@ add_library(excel_layout STATIC
     ${CMAKE_CURRENT_SOURCE_DIR}/NumberColumnTables.cpp
 )
 target_include_directories(excel_layout PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(excel_layout PUBLIC excel_text pdfr tk excel_common)
+target_link_libraries(excel_layout PUBLIC excel_text pdfr tk excel_common
+    # The label cell's length limit.
+    xls)

@@ -41,6 +41,10 @@ std::vector<seg> columns_and_a_row(double rowEnd) {
     return with(grid({}, {100, 300, 500}, 100, 500, 100, 300), {{100, rowEnd, 200, 200}, {rowEnd, 500, 300, 300}});
 }
 
+// Four rows 100 px high between 100 and 500, full-height columns at 100,
+// 200 and 500.
+std::vector<seg> four_rows() { return grid({100, 200, 300, 400, 500}, {100, 200, 500}, 100, 500, 100, 500); }
+
 struct table_case {
     const char *name;
     std::vector<seg> rules;
@@ -77,6 +81,21 @@ std::vector<table_case> cases() {
         {"column_ending_at_a_rejected_row_rejected",
          with(grid({100, 130, 350}, {100, 200, 500}, 100, 500, 100, 350), {{100, 250, 320, 320}, {300, 300, 130, 320}}),
          1, 3, 3, 2},
+        // Pieces of a column rule cut by rows that span the column.
+        {"column_cut_by_a_spanning_middle_row_accepted",
+         with(four_rows(), {{300, 300, 100, 200}, {300, 300, 300, 500}}), 1, 5, 4, 0},
+        {"column_gap_ending_off_a_row_bound_rejected",
+         with(four_rows(), {{300, 300, 100, 200}, {300, 300, 320, 500}}), 1, 5, 3, 2},
+        {"column_pieces_over_half_the_rows_accepted",
+         with(four_rows(), {{300, 300, 100, 200}, {300, 300, 300, 400}}), 1, 5, 4, 0},
+        {"column_pieces_under_half_the_rows_rejected",
+         with(grid({100, 200, 300, 400, 500, 600}, {100, 200, 500}, 100, 500, 100, 600),
+              {{300, 300, 100, 200}, {300, 300, 300, 400}}),
+         1, 6, 3, 2},
+        {"column_broken_around_one_row_bound_rejected",
+         with(four_rows(), {{300, 300, 100, 195}, {300, 300, 205, 500}}), 1, 5, 3, 2},
+        {"column_piece_ending_inside_a_row_rejected",
+         with(four_rows(), {{300, 300, 100, 200}, {300, 300, 300, 450}}), 1, 5, 3, 2},
         {"row_with_20px_hole_rejected",
          with(grid({100, 300, 400}, {100, 300, 500}, 100, 500, 100, 400), {{100, 290, 200, 200}, {310, 500, 200, 200}}), 1, 3, 3, 2},
         {"row_with_5px_hole_accepted",

@@ -1,5 +1,6 @@
-// Tables whose cells hold columns of numbers are given up during page
-// coalescing; other tables keep their cells.
+// Tables whose cells hold rows (of numbers, of a table, or more text than a
+// cell holds) are given up during page coalescing; other tables keep their
+// cells.
 #include "layout_test_util.h"
 
 #include "NumberColumnTables.h"
@@ -37,7 +38,7 @@ protected:
     std::unique_ptr<pdf_uline_processor> store = std::make_unique<pdf_uline_processor>(1);
 };
 
-TEST_P(NumberColumns, GiveUpTheTableOnlyForTwoNumberRowsInACell) {
+TEST_P(NumberColumns, GiveUpTheTableOnlyForRowsInACell) {
     // Cells 0 and 1 are 200 points tall, cells 2 and 3 20 points.
     drawGrid(*store, {100, 300, 320}, {100, 300, 500});
     store->tableBuilding();
@@ -57,6 +58,14 @@ TEST_P(NumberColumns, GiveUpTheTableOnlyForTwoNumberRowsInACell) {
         for (const TextLine *l = b->lines; l; l = l->next) EXPECT_EQ(l->cellId == 0, GetParam().givenUp);
 }
 
+// Eight rows of one word each in cell 0: seven of 30 characters, the last
+// of `last`.
+std::vector<CellText> longRows(size_t last) {
+    std::vector<CellText> rows;
+    for (int k = 0; k < 8; ++k) rows.push_back({std::u32string(k < 7 ? 30 : last, U'x'), 2, 20 + 14.0 * k});
+    return rows;
+}
+
 const NumberCase numberCases[] = {
     {"TwoNumberRows", {{U"12", 10, 20}, {U"34", 10, 34}}, true},
     {"OneNumberRow", {{U"12", 10, 20}}, false},
@@ -68,6 +77,20 @@ const NumberCase numberCases[] = {
     {"RowsOfSignsWithoutDigits", {{U"-", 10, 20}, {U"--", 10, 34}}, false},
     {"LettersInANumberRow", {{U"12", 10, 20}, {U"3a", 10, 34}}, false},
     {"OneNumberRowInEachOfTwoCells", {{U"12", 10, 20, 0}, {U"34", 10, 20, 1}}, false},
+    // Rows of a table inside one cell: a column gap (1.5 font sizes) at one
+    // place in consecutive rows, or figures after labels at one place.
+    {"LabelsAndFiguresAtAColumnGap", {{U"years", 10, 20}, {U"3100000", 100, 20}, {U"years", 10, 34}, {U"3107919", 100, 34}}, true},
+    {"ColumnGapsAtDifferentPlaces", {{U"ab", 10, 20}, {U"cd", 100, 20}, {U"abcdefghijklmnopqrst", 10, 34}, {U"cd", 160, 34}}, false},
+    {"GapUnderAColumnGap", {{U"ab", 10, 20}, {U"cd", 100, 20}, {U"abcdefghij", 10, 34}, {U"cd", 90, 34}}, true},
+    {"WordsJustCloserThanAColumnGap", {{U"ab", 10, 20}, {U"cd", 36.9, 20}, {U"ab", 10, 34}, {U"cd", 36.9, 34}}, false},
+    {"OneRowAtAColumnGap", {{U"Age", 10, 20}, {U"Total", 100, 20}}, false},
+    {"FiguresEndingAtOnePlace", {{U"Men", 10, 20}, {U"45", 36, 20}, {U"Women", 10, 34}, {U"5", 42, 34}}, true},
+    {"FiguresAtDifferentPlaces", {{U"Men", 10, 20}, {U"45", 36, 20}, {U"Women", 10, 34}, {U"5", 48, 34}}, false},
+    {"FigureAfterAFigureIsNoLabel", {{U"12", 10, 20}, {U"45", 36, 20}, {U"Men", 10, 34}, {U"45", 36, 34}}, false},
+    {"WrappedText", {{U"a", 10, 20}, {U"book", 20, 20}, {U"of", 10, 34}, {U"accounts", 28, 34}}, false},
+    // 7 rows of 30 characters and one of 31 or 32, two blanks between rows.
+    {"JoinedTextOf255Characters", longRows(31), false},
+    {"JoinedTextOf256Characters", longRows(32), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberColumns, ::testing::ValuesIn(numberCases),

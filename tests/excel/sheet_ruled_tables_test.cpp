@@ -294,9 +294,138 @@ RuledCase numberColumns() {
     return c;
 }
 
+// Age and Total twice side by side, as a census prints a long list in
+// halves: the outer box and the rule between the halves, a rule under the
+// header when `header`, and one after every `band` text rows when `band` is
+// not 0. Each text row is a label and a figure apart at a column gap.
+RuledCase ageHalves(const char *name, bool header, int band) {
+    constexpr int rows = 15;
+    constexpr double pitch = 29, top = 240;
+    std::vector<double> ys = {200};
+    if (header) ys.push_back(top);
+    if (band > 0)
+        for (int r = band; r < rows; r += band) ys.push_back(top + pitch * r);
+    ys.push_back(top + pitch * rows);
+    RuledCase c = ruled(name, {150, 650, 1150}, ys);
+    c.bordered = false;
+    const char *head[4] = {"Age", "Total", "Age", "Total"};
+    for (int col = 0; col < 4; ++col) {
+        c.table.words.push_back({158.0 + 250 * col, 228, head[col]});
+        c.cells.push_back({0, col, head[col]});
+    }
+    for (int r = 0; r < rows; ++r) {
+        const std::string texts[4] = {std::to_string(r) + " years", std::to_string(3100000 + 7919 * r),
+                                      std::to_string(40 + r) + " years", std::to_string(2400000 + 6007 * r)};
+        for (int col = 0; col < 4; ++col) {
+            c.table.words.push_back({158.0 + 250 * col, top + 22 + pitch * r, texts[col]});
+            c.cells.push_back({r + 1, col, texts[col]});
+        }
+    }
+    return c;
+}
+
+// Continent, capital, currency and population of five countries: "Europe"
+// spans the four European countries in the first row and "EUR" three of
+// them in a middle row, so the rules between those countries stop at both;
+// with `totals`, a last row in which "Total" spans them too.
+RuledCase countries(const char *name, bool totals) {
+    const int nr = totals ? 6 : 4;
+    RuledCase c = ruled(name, evenly(150, 150, 7), evenly(200, 40, nr + 1));
+    const char *text[5][6] = {{"Continent", "Asia", "Europe", "", "", ""},
+                              {"Capital", "Jakarta", "Berlin", "Vienna", "Paris", "Vatican"},
+                              {"Currency", "Rupia", "EUR", "", "", "-"},
+                              {"Population", "273879750", "83190556", "8935112", "67413000", "453"},
+                              {"Area", "1904569", "357588", "83879", "643801", "0.49"}};
+    const int order[6] = {0, 1, 2, 3, 4, -1};
+    for (int r = 0; r < nr; ++r) {
+        const int k = totals ? order[r] : (r == 3 ? 3 : r);
+        if (k < 0) {
+            c.table.at(r, 0, "Total");
+            c.table.at(r, 1, "1904569");
+            c.table.at(r, 2, "1085268.49");
+            c.cells.insert(c.cells.end(), {{r, 0, "Total"}, {r, 1, "1904569"}, {r, 2, "1085268.49"}});
+            continue;
+        }
+        for (int col = 0; col < 6; ++col)
+            if (*text[k][col]) {
+                c.table.at(r, col, text[k][col]);
+                c.cells.push_back({r, col, text[k][col]});
+            }
+    }
+    for (int j = 3; j <= 5; ++j) c.table.missing.push_back({false, j, 0});
+    for (int j = 3; j <= 4; ++j) c.table.missing.push_back({false, j, 2});
+    c.merged = {{0, 0, 2, 5}, {2, 2, 2, 4}};
+    if (totals) {
+        for (int j = 3; j <= 5; ++j) c.table.missing.push_back({false, j, nr - 1});
+        c.merged.push_back({nr - 1, nr - 1, 2, 5});
+    }
+    return c;
+}
+
+// A section row in the middle of a full grid: "Europe" spans the three
+// value columns, whose rules stop above and below it.
+RuledCase sectionRow() {
+    RuledCase c = ruled("section_row_spanning_the_columns_in_the_middle", evenly(150, 200, 5), evenly(200, 40, 6),
+                        {{2, 2, 1, 3}});
+    const char *text[5][4] = {{"Country", "2022", "2023", "2024"},
+                              {"Japan", "125.1", "124.5", "123.9"},
+                              {"", "Europe", "", ""},
+                              {"France", "67.9", "68.1", "68.3"},
+                              {"Italy", "58.9", "58.8", "58.7"}};
+    for (int r = 0; r < 5; ++r)
+        for (int col = 0; col < 4; ++col)
+            if (*text[r][col]) {
+                c.table.at(r, col, text[r][col]);
+                c.cells.push_back({r, col, text[r][col]});
+            }
+    c.table.missing = {{false, 2, 2}, {false, 3, 2}};
+    return c;
+}
+
+// Term and meaning in a full grid, the meaning wrapped over three lines of
+// running words: one cell whose text is its lines joined.
+RuledCase wrappedCell() {
+    RuledCase c = ruled("wrapped_text_in_a_cell_stays_one_cell", {150, 450, 1050}, {200, 240, 360, 400});
+    c.table.at(0, 0, "Term");
+    c.table.at(0, 1, "Meaning");
+    c.table.words.push_back({158, 268, "Ledger"});
+    const char *lines[3] = {"a book in which the accounts", "of a business are kept, one", "page for each account"};
+    for (int k = 0; k < 3; ++k) c.table.words.push_back({458, 268 + 29.0 * k, lines[k]});
+    c.table.at(2, 0, "Journal");
+    c.table.at(2, 1, "the daily record");
+    c.cells = {{0, 0, "Term"},   {0, 1, "Meaning"}, {1, 0, "Ledger"},
+               {1, 1, "a book in which the accounts  of a business are kept, one  page for each account"},
+               {2, 0, "Journal"}, {2, 1, "the daily record"}};
+    return c;
+}
+
+// Term and meaning, the meaning nine lines long, longer joined than a cell
+// holds: the table is laid out row by row, no line cut.
+RuledCase longCell() {
+    RuledCase c = ruled("text_longer_than_a_cell_is_laid_out_row_by_row", {150, 450, 1050}, {200, 240, 520});
+    c.bordered = false;
+    c.table.at(0, 0, "Term");
+    c.table.at(0, 1, "Meaning");
+    c.cells = {{0, 0, "Term"}, {0, 1, "Meaning"}};
+    c.table.words.push_back({158, 268, "Ledger"});
+    c.cells.push_back({1, 0, "Ledger"});
+    for (int k = 0; k < 9; ++k) {
+        const std::string line = "line " + std::to_string(k + 1) + " of the running words kept";
+        c.table.words.push_back({458, 268 + 29.0 * k, line});
+        c.cells.push_back({1 + k, 1, line});
+    }
+    return c;
+}
+
 std::vector<RuledCase> ruledCases() {
     return {fullGrid(),        totalsRow(),      twoLevelHeader(),  spansAtBothEnds(), captionAndNote(),
-            groupLabels(),     whiteSeparators(), doubleRule(),     numberColumns()};
+            groupLabels(),     whiteSeparators(), doubleRule(),     numberColumns(),
+            ageHalves("column_rules_and_header_rule_over_rows_of_labels_and_figures", true, 0),
+            ageHalves("column_rules_only_over_rows_of_labels_and_figures", false, 0),
+            ageHalves("rule_every_five_rows_of_labels_and_figures", true, 5),
+            countries("spans_in_the_first_and_a_middle_row", false),
+            countries("spans_in_the_first_a_middle_and_the_last_row", true),
+            sectionRow(),      wrappedCell(),     longCell()};
 }
 
 std::string show(const Converted &c) { return c.ok ? c.sheet().dump() : c.complaint; }
