@@ -85,7 +85,7 @@ void sheetcraft_convertor::run_document() {
     // raster device, the ruling-line processor and the document.
     pdf_image_stand_ins images(*doc);
     raster_pass raster(*doc, settings().vector_antialias);
-    auto output = std::make_unique<ExcelOutputDev>(destination, settings().keep_tiny_chars);
+    auto output = std::make_unique<ExcelOutputDev>(destination, settings().keep_tiny_chars, graphics);
 
     const std::vector<page_span> every_page = {{1, document_count}};
     walk_pages(pages.empty() ? every_page : pages, document_count, [&](uint32_t p) {

@@ -58,10 +58,17 @@ TEST_F(ExcelOutputDevTest, WritePageNeedsTheRulingLineProcessor) {
     expect_assertion_59([&] { device.writePage(); });
 }
 
-TEST_F(ExcelOutputDevTest, StartPageNeedsTheConverterWhenTheProcessorIsOn) {
-    pdf_uline_processor lines(1);
-    ExcelOutputDev device(dir.file("a.xls"));
-    expect_assertion_59([&] { device.startPage(1, nullptr, nullptr); });
+// A page starts by building tables from the rules the raster pass held,
+// unless the device was made without table recognition.
+TEST_F(ExcelOutputDevTest, StartPageBuildsTablesOnlyWhenMadeToRecogniseThem) {
+    for (const bool recognise : {true, false}) {
+        pdf_uline_processor lines(1);
+        for (double y : {100.0, 200.0, 300.0}) lines.set_line(100, 500, y, y, 0, 0, 0);
+        for (double x : {100.0, 300.0, 500.0}) lines.set_line(x, x, 100, 300, 0, 0, 0);
+        ExcelOutputDev device(dir.file("a.xls"), false, recognise);
+        device.startPage(1, nullptr, nullptr);
+        EXPECT_EQ(lines.table_count(), recognise ? 1u : 0u) << "recognise " << recognise;
+    }
 }
 
 TEST_F(ExcelOutputDevTest, NoSheetMeansNoFileAndNoFailure) {

@@ -4,12 +4,12 @@
 #include "TextPageTurn.h"
 #include "pdf_image_data.h"
 #include "pdf_ulin.h"
-#include "shc_conv.h"
 #include "xls_workbook.h"
 
 #include <GfxState.h>
 
-ExcelOutputDev::ExcelOutputDev(const std::string &fileNameA, bool keepTinyChars) {
+ExcelOutputDev::ExcelOutputDev(const std::string &fileNameA, bool keepTinyChars, bool recogniseTablesA)
+    : recogniseTables(recogniseTablesA) {
     if (fileNameA.empty()) return;
     fileName = fileNameA;
     workbook = std::make_unique<xls_workbook>();
@@ -38,7 +38,7 @@ int ExcelOutputDev::save(bool replaceExisting) {
 void ExcelOutputDev::startPage(int, GfxState *state, XRef *) {
     if (tk_singleton<pdf_uline_processor>::exists()) {
         pdf_uline_processor &lines = tk_singleton<pdf_uline_processor>::instance();
-        if (lines.mode_flag && sheetcraft_convertor::instance().graphics) lines.tableBuilding();
+        if (lines.mode_flag && recogniseTables) lines.tableBuilding();
     }
     if (text) text->startPage(state);
     pageStarted = true;

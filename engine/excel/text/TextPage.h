@@ -1,3 +1,4 @@
+// Defined in three folders: text/TextPage.cpp (words), layout/TextPageCoalesce.cpp, sheet/TextPageCell.cpp and TextPageDump.cpp.
 // The text layer of one page: turns the characters of the 72-dpi text pass
 // into words filed in four rotation pools, then (coalesce) into blocks of
 // lines, which dump writes as one worksheet.

@@ -8,7 +8,8 @@
 // geometry is in points, y growing downwards from the top left of the page
 // (upsideDown). Paths and links do not reach the text layer; the ruling
 // lines come from the raster pass, and table recognition over them starts in
-// startPage when the converter's `graphics` flag is set.
+// startPage unless the device was made without it (the converter's
+// --no_graph).
 //
 // Ownership: the device owns the workbook and the current page's text layer;
 // the workbook grows by one worksheet per writePage and lives until the
@@ -35,7 +36,8 @@ class TextPage;
 class ExcelOutputDev : public tk_singleton<ExcelOutputDev>, public OutputDev {
 public:
     // An empty file name makes a device that is not ok and takes no pages.
-    explicit ExcelOutputDev(const std::string &fileNameA, bool keepTinyChars = false);
+    // recogniseTables: build tables from the ruling lines at each startPage.
+    explicit ExcelOutputDev(const std::string &fileNameA, bool keepTinyChars = false, bool recogniseTables = true);
     ~ExcelOutputDev() noexcept override;
 
     virtual bool isOk() const { return ok; }
@@ -103,6 +105,7 @@ private:
     std::unique_ptr<xls_workbook> workbook;   // null without a file name
     std::unique_ptr<textlayer::TextPage> text;   // null without a file name
     bool ok = false;
+    bool recogniseTables = true;
     int pageCount = 0;
     bool pageStarted = false;   // startPage seen since the last writePage
     bool saved = false;
