@@ -1,4 +1,4 @@
-// The batch with a scripted stand-in for the converter: its arguments, where
+// The batch with a scripted fake converter: its arguments, where
 // the workbooks go, how each run marks its row, the busy window around each
 // run, the progress bar, the private folder afterwards and the window's busy
 // state while the converter runs.

@@ -1,4 +1,4 @@
-// A stand-in for the converter in the front end's tests: it does what a
+// A fake converter for the front end's tests: it does what a
 // script tells it, so a test can make it print, crash, hang or write its
 // workbook at will, and it records how it was started.
 //

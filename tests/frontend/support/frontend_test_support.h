@@ -1,5 +1,5 @@
 // Small helpers for any front-end test, header-only and light (GoogleTest and
-// Qt Core), so that even the tests that do not link the scripted stand-ins can
+// Qt Core), so that even the tests that do not link the scripted fakes can
 // use them.
 #pragma once
 

@@ -1,4 +1,4 @@
-// Test stand-ins for the front end's modal seams (modal_ui.h,
+// Test fakes for the front end's modal seams (modal_ui.h,
 // cdrom_folder.h) and the desktop's handler: they answer message boxes,
 // dialogs, the folder browser and the CD-ROM test in the user's place and
 // record what was asked or opened. Each one is in use from its construction
