@@ -7,8 +7,13 @@
 # ("hostile-*", with their passwords from "*.pswd") must end with a workbook.
 # The pages with heavy non-text content (tiny tiles, giant masks and images,
 # a thousand transparency groups, a thousand finely dashed strokes) join the
-# corpus damaged, and whole they must also give their twins' workbooks. In a sanitizer build every report is a failure: the engine keeps
-# standard error away from the console, so reports go to log files.
+# corpus damaged, and whole they must also give their twins' workbooks.
+#
+# In a sanitizer build every report is a failure. The engine keeps standard
+# error away from the console, so AddressSanitizer reports go to log files;
+# UndefinedBehaviorSanitizer, combined with it, writes to standard error
+# whatever its log_path says, so such a build must stop at undefined
+# behaviour (-fno-sanitize-recover=undefined) for its exit status to tell.
 #
 #   tests/driver/robustness_corpus.sh [BUILD_DIR] [COUNT]   (defaults: build, 150)
 set -uo pipefail
