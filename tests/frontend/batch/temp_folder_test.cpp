@@ -45,7 +45,7 @@ bool flockFails = false;
 
 }  // namespace
 
-// Stands in for the C library's own, which it calls unless told to fail.
+// A fake flock for this test program: the system call itself unless told to fail.
 extern "C" int flock(int fd, int operation) noexcept
 {
     if (flockFails) {
