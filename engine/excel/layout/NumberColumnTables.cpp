@@ -6,6 +6,9 @@
 
 #include "xls_limits.h"
 
+#include <UnicodeTypeTable.h>
+#include <goo/gmem.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -116,18 +119,26 @@ bool holdsRows(const std::vector<CellWord> &e, size_t begin, size_t end, std::ve
     return false;
 }
 
-// Characters a word gives the cell text: one each, a ligature as many as it
-// joins (at most three).
 int cellChars(const TextWord &w) {
     int n = 0;
-    for (int k = 0; k < w.len; ++k) {
-        const Unicode u = w.text[static_cast<size_t>(k)];
-        n += (u >= 0xFB00 && u <= 0xFB06) || u == 11 || u == 12 || u == 14 ? 3 : 1;
-    }
+    for (int k = 0; k < w.len; ++k) n += cellTextChars(w.text[static_cast<size_t>(k)]);
     return n;
 }
 
 }  // namespace
+
+int cellTextChars(Unicode u) {
+    if ((u & 0xFF00u) == 0) {
+        const Unicode b = u & 0xFFu;
+        return b == 11 || b == 12 || b == 14 ? 3 : 1;
+    }
+    if (u >= 0xFB00 && u <= 0xFB06) return 3;
+    if (u == 0x2264 || u == 0x2265) return 2;
+    int n = 0;
+    Unicode *decomposed = unicodeNormalizeNFKC(&u, 1, &n, nullptr);
+    gfree(decomposed);
+    return std::max(n, 1);
+}
 
 bool isNumberChar(Unicode u) {
     return (u >= '0' && u <= '9') || u == '.' || u == ',' || u == '%' || u == '$' || u == '+' || u == '-' ||

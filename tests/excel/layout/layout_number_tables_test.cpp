@@ -59,10 +59,10 @@ TEST_P(NumberColumns, GiveUpTheTableOnlyForRowsInACell) {
 }
 
 // Eight rows of one word each in cell 0: seven of 30 characters, the last
-// of `last`.
-std::vector<CellText> longRows(size_t last) {
+// of `last` characters `c`.
+std::vector<CellText> longRows(size_t last, char32_t c = U'x') {
     std::vector<CellText> rows;
-    for (int k = 0; k < 8; ++k) rows.push_back({std::u32string(k < 7 ? 30 : last, U'x'), 2, 20 + 14.0 * k});
+    for (int k = 0; k < 8; ++k) rows.push_back({std::u32string(k < 7 ? 30 : last, k < 7 ? U'x' : c), 2, 20 + 14.0 * k});
     return rows;
 }
 
@@ -91,6 +91,9 @@ const NumberCase numberCases[] = {
     // 7 rows of 30 characters and one of 31 or 32, two blanks between rows.
     {"JoinedTextOf255Characters", longRows(31), false},
     {"JoinedTextOf256Characters", longRows(32), true},
+    // 255 codes, but "<=" for each of the last row's 31.
+    {"JoinedTextSpeltLongerThanItsCodes", longRows(31, U'\u2264'), true},
+    {"JoinedTextOfDecompositions", longRows(31, U'\u2474'), true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberColumns, ::testing::ValuesIn(numberCases),

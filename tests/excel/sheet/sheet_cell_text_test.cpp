@@ -1,6 +1,9 @@
 #include "CellText.h"
+#include "NumberColumnTables.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -89,6 +92,22 @@ TEST(CellText, AppendsToWhatIsThere) {
     std::string text = "ab";
     textlayer::appendCellChar(text, 0xFB01);
     EXPECT_EQ(text, "abfi");
+}
+
+// Page layout decides whether a ruled cell's rows may be joined before any
+// cell text exists, by a count per code; a count under the text written
+// would let a join past 255 characters through, to be cut.
+TEST(CellText, LayoutNeverCountsFewerCharactersThanTheCellGets) {
+    size_t longest = 0;
+    for (uint32_t code = 0; code <= 0x10FFFF; ++code) {
+        std::string text;
+        textlayer::appendCellChar(text, code);
+        longest = std::max(longest, text.size());
+        ASSERT_GE(textlayer::cellTextChars(code), static_cast<int>(text.size())) << std::hex << "U+" << code;
+    }
+    // The widest spellings (a ligature, a decomposition such as "(20)") are
+    // what the bound must cover.
+    EXPECT_GE(longest, 3u);
 }
 
 TEST(CellText, FontNamesByOutputCode) {
